@@ -1,0 +1,150 @@
+// Domino chain benchmarks: one iteration is one 0.02 s frame while the front of a toppling chain runs through
+// its last fifth. BareBulletChain is the plain Bullet peer with no engine around it.
+#include "bench/DominoChainLayout.h"
+
+#include <benchmark/benchmark.h>
+#include <btBulletDynamicsCommon.h>
+
+#include <algorithm>
+#include <chrono>
+#include <memory>
+#include <vector>
+
+namespace {
+
+constexpr int TIMED_FRAMES = 100;
+
+// Median, 99th percentile and worst of the timed frames, in microseconds.
+void ReportFrames(benchmark::State& state, std::vector<double>& frameMicros) {
+    if (frameMicros.empty()) return;
+    std::sort(frameMicros.begin(), frameMicros.end());
+    const auto at = [&](double q) { return frameMicros[static_cast<std::size_t>(q * double(frameMicros.size() - 1))]; };
+    state.counters["median_us"] = at(0.5);
+    state.counters["p99_us"] = at(0.99);
+    state.counters["worst_us"] = frameMicros.back();
+}
+
+class BareBulletChain {
+public:
+    BareBulletChain(int count, const bench::DominoRecipe& r) : _recipe(r), _layout(bench::LayDominoChain(count, r.spacing)) {
+        _dispatcher = std::make_unique<btCollisionDispatcher>(&_configuration);
+        _broadphase = std::make_unique<btDbvtBroadphase>();
+        _solver = std::make_unique<btSequentialImpulseConstraintSolver>();
+        _world = std::make_unique<btDiscreteDynamicsWorld>(_dispatcher.get(), _broadphase.get(), _solver.get(),
+                                                           &_configuration);
+        _world->setGravity(btVector3(0, -r.gravity, 0));
+        _world->getSolverInfo().m_numIterations = r.solverIterations;
+        gDeactivationTime = r.deactivationTime;
+
+        glm::vec3 lo(1e9f), hi(-1e9f);
+        for (const auto& p : _layout) {
+            lo = glm::min(lo, p.base);
+            hi = glm::max(hi, p.base);
+        }
+        const glm::vec3 mid = (lo + hi) * 0.5f;
+        const glm::vec3 half = (hi - lo) * 0.5f + glm::vec3(5.0f);
+        _groundShape = std::make_unique<btBoxShape>(btVector3(half.x, 1.0f, half.z));
+        btRigidBody::btRigidBodyConstructionInfo groundInfo(0, nullptr, _groundShape.get());
+        groundInfo.m_startWorldTransform.setOrigin(btVector3(mid.x, -1.0f, mid.z));
+        groundInfo.m_friction = r.groundFriction;
+        _ground = std::make_unique<btRigidBody>(groundInfo);
+        _world->addRigidBody(_ground.get());
+
+        _pieceShape = std::make_unique<btBoxShape>(btVector3(r.width * 0.5f, r.height * 0.5f, r.thickness * 0.5f));
+        btVector3 inertia;
+        _pieceShape->calculateLocalInertia(r.mass, inertia);
+        _pieces.reserve(_layout.size());
+        for (const auto& p : _layout) {
+            btRigidBody::btRigidBodyConstructionInfo info(r.mass, nullptr, _pieceShape.get(), inertia);
+            const glm::quat q = p.rotation();
+            info.m_startWorldTransform = btTransform(btQuaternion(q.x, q.y, q.z, q.w),
+                                                     btVector3(p.base.x, r.height * 0.5f, p.base.z));
+            info.m_friction = r.pieceFriction;
+            info.m_restitution = 0;
+            _pieces.push_back(std::make_unique<btRigidBody>(info));
+            _world->addRigidBody(_pieces.back().get());
+        }
+    }
+
+    ~BareBulletChain() {
+        for (auto& p : _pieces) _world->removeRigidBody(p.get());
+        _world->removeRigidBody(_ground.get());
+    }
+
+    // Lets the standing chain come to rest, as a level would before the player pokes it.
+    void Settle() {
+        for (int i = 0; i < 100; ++i) Step();
+    }
+
+    void Poke() { _pokeLeft = _recipe.pokeSteps; }
+
+    void Step() {
+        if (_pokeLeft > 0) {
+            --_pokeLeft;
+            btRigidBody& first = *_pieces.front();
+            const glm::vec3 f = _layout.front().forward() * (_recipe.pokeFraction * _recipe.mass * _recipe.gravity);
+            first.activate(true);
+            first.applyForce(btVector3(f.x, f.y, f.z), first.getWorldTransform().getBasis() *
+                                                           btVector3(0, _recipe.height * 0.5f, 0));
+        }
+        _world->stepSimulation(_recipe.fixedStep, _recipe.substeps,
+                               _recipe.fixedStep / static_cast<btScalar>(_recipe.substeps));
+    }
+
+    int Front() const {
+        return bench::ChainFront(static_cast<int>(_pieces.size()), [&](int i) {
+            const btVector3 up = _pieces[static_cast<std::size_t>(i)]->getWorldTransform().getBasis().getColumn(1);
+            return glm::vec3(up.x(), up.y(), up.z());
+        });
+    }
+
+private:
+    bench::DominoRecipe _recipe;
+    std::vector<bench::DominoPlacement> _layout;
+    btDefaultCollisionConfiguration _configuration;
+    std::unique_ptr<btCollisionDispatcher> _dispatcher;
+    std::unique_ptr<btDbvtBroadphase> _broadphase;
+    std::unique_ptr<btSequentialImpulseConstraintSolver> _solver;
+    std::unique_ptr<btDiscreteDynamicsWorld> _world;
+    std::unique_ptr<btBoxShape> _groundShape;
+    std::unique_ptr<btRigidBody> _ground;
+    std::unique_ptr<btBoxShape> _pieceShape;
+    std::vector<std::unique_ptr<btRigidBody>> _pieces;
+    int _pokeLeft = 0;
+};
+
+void BM_BareBulletChain(benchmark::State& state) {
+    const int count = static_cast<int>(state.range(0));
+    const bench::DominoRecipe recipe;
+    BareBulletChain chain(count, recipe);
+    chain.Settle();
+    chain.Poke();
+    // Give up after twice the time a complete chain needs, so a stalled chain cannot hang the run.
+    const int limit = static_cast<int>((1.5 + 0.04 * count) * 2 / recipe.fixedStep);
+    int frames = 0;
+    while (chain.Front() < count * 8 / 10 && frames++ < limit) chain.Step();
+    state.counters["front_at_start"] = chain.Front();
+    std::vector<double> micros;
+    micros.reserve(TIMED_FRAMES);
+    for (auto _ : state) {
+        const auto t0 = std::chrono::steady_clock::now();
+        chain.Step();
+        const auto t1 = std::chrono::steady_clock::now();
+        micros.push_back(std::chrono::duration<double, std::micro>(t1 - t0).count());
+    }
+    state.counters["front_at_end"] = chain.Front();
+    ReportFrames(state, micros);
+}
+
+}  // namespace
+
+BENCHMARK(BM_BareBulletChain)
+    ->Name("BareBulletChain")
+    ->Arg(100)
+    ->Arg(500)
+    ->Arg(1000)
+    ->Arg(2000)
+    ->Iterations(TIMED_FRAMES)
+    ->Unit(benchmark::kMillisecond);
+
+BENCHMARK_MAIN();

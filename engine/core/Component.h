@@ -1,0 +1,88 @@
+#pragma once
+// A behaviour attached to a GameObject. The engine calls its lifecycle hooks: Awake once when the object is first
+// active, OnEnable/OnDisable as it becomes active-and-enabled or stops being so, Start before its first Update,
+// FixedUpdate/Update/LateUpdate each frame while active and enabled, OnDestroy when it is destroyed at the end of
+// the frame. It owns its routines (stopped when the object is deactivated or destroyed) and subscriptions.
+#include <string>
+#include <vector>
+
+#include "engine/core/Object.h"
+#include "engine/routine/Routine.h"
+#include "engine/rx/Subscription.h"
+
+namespace engine {
+
+class GameObject;
+class Transform;
+class Engine;
+
+class Component : public Object {
+public:
+    // Attaches to the GameObject whose AddComponent is constructing it (gameObject() works in constructors).
+    Component();
+    ~Component() override;
+
+    virtual void Awake() {}
+    virtual void OnEnable() {}
+    virtual void Start() {}
+    virtual void FixedUpdate() {}
+    virtual void Update() {}
+    virtual void LateUpdate() {}
+    virtual void OnDisable() {}
+    virtual void OnDestroy() {}
+
+    bool enabled() const noexcept { return _enabled; }
+    // Enabling or disabling calls OnEnable/OnDisable when the object is active.
+    void setEnabled(bool enabled);
+    // Enabled, on an object active in the hierarchy, and not destroyed.
+    bool isActiveAndEnabled() const noexcept { return _enabledState; }
+    // True from Destroy() on (the component still exists until the end of the frame).
+    bool isDestroyed() const noexcept { return _destroying; }
+
+    GameObject& gameObject() const noexcept { return *_gameObject; }
+    Transform& transform() const;
+    // The name of the GameObject.
+    const std::string& name() const;
+
+    // Keeps the subscription until this component is destroyed.
+    void Own(rx::Subscription subscription);
+    // Runs the routine now up to its first wait; it is stopped when this component is destroyed or its object
+    // deactivated. On an inactive object nothing runs (an error is logged) and the handle is empty.
+    RoutineHandle StartRoutine(Routine routine);
+    void StopRoutine(RoutineHandle handle);
+    void StopAllRoutines();
+
+    // Shorthands for gameObject().GetComponent...
+    template <typename T>
+    T* GetComponent() const;
+    template <typename T>
+    T* GetComponentInChildren(bool includeInactive = false) const;
+    template <typename T>
+    T* GetComponentInParent(bool includeInactive = false) const;
+
+private:
+    friend class GameObject;
+    friend class Engine;
+
+    // Calls Awake/OnEnable/OnDisable so the hooks match the component's current state.
+    void RefreshState();
+
+    GameObject* _gameObject = nullptr;
+    std::vector<rx::Subscription> _owned;
+    bool _enabled = true;
+    bool _enabledState = false;
+    bool _awoken = false;
+    bool _awakePending = false;
+    bool _started = false;
+    bool _destroying = false;
+    bool _registered = false;
+};
+
+namespace detail {
+// The GameObject whose AddComponent is running (read by Component's constructor).
+inline thread_local GameObject* constructingFor = nullptr;
+}  // namespace detail
+
+}  // namespace engine
+
+#include "engine/core/GameObject.h"

@@ -1,0 +1,124 @@
+#pragma once
+// The frame loop. Owns the clock, the scenes, the routines and the systems; headless: the caller steps frames.
+// One frame (Step): fixed steps for the scaled time that passed (systems' OnFixedStep, then FixedUpdate), systems'
+// OnInput, Start of new components, Update, systems' OnUpdate, routines waiting on a frame or time, LateUpdate,
+// systems' OnLateUpdate and OnRender, then the end of frame: end-of-frame routines and hooks, systems' OnEndOfFrame,
+// deferred destruction, queued scene loads.
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <utility>
+#include <vector>
+
+#include "engine/core/EngineSystem.h"
+#include "engine/core/FrameClock.h"
+#include "engine/core/SceneManager.h"
+#include "engine/routine/RoutineScheduler.h"
+
+namespace engine {
+
+class Component;
+class GameObject;
+
+class Engine {
+public:
+    static constexpr float FIXED_DELTA_TIME = 0.02f;
+    // Catch-up bound: a stalled frame runs at most this many fixed steps and drops the rest.
+    static constexpr int MAX_FIXED_STEPS_PER_FRAME = 8;
+
+    // Becomes the current engine (the previous one comes back when this one is destroyed).
+    Engine();
+    // Destroys every object (OnDisable/OnDestroy run), then the systems.
+    ~Engine();
+    Engine(const Engine&) = delete;
+    Engine& operator=(const Engine&) = delete;
+
+    // The engine Time, GameObject::Create and the routines talk to; null when none exists.
+    static Engine* Current() noexcept;
+
+    // Runs one frame that took frameSeconds of real time (negative counts as 0).
+    void Step(float frameSeconds);
+    // Steps the given number of frames of equal length.
+    void StepFrames(int frames, float frameSeconds);
+
+    SceneManager& sceneManager() noexcept { return *_sceneManager; }
+    RoutineScheduler& routines() noexcept { return _routines; }
+    const FrameClock& clock() const noexcept { return _clock; }
+    // Negative throws ArgumentOutOfRangeError("timeScale").
+    void setTimeScale(float scale);
+
+    // Adds a system; it lives until the engine does.
+    template <typename T, typename... Args>
+    T& AddSystem(Args&&... args) {
+        auto system = std::make_unique<T>(std::forward<Args>(args)...);
+        T& ref = *system;
+        _systems.push_back(std::move(system));
+        return ref;
+    }
+    // The first system of type T, or null.
+    template <typename T>
+    T* GetSystem() const {
+        for (const auto& s : _systems)
+            if (auto* t = dynamic_cast<T*>(s.get())) return t;
+        return nullptr;
+    }
+
+    // Calls fn at every end of frame (after end-of-frame routines) until removed by id.
+    int AddEndOfFrameHook(std::function<void()> fn);
+    void RemoveEndOfFrameHook(int id);
+
+    // While one lives, new components are not woken; when the last ends, Awake/OnEnable run for all of them in
+    // order (as after an editor-authored build: references wired in the builder are set before Awake).
+    class BuildScope {
+    public:
+        explicit BuildScope(Engine& engine);
+        ~BuildScope();
+        BuildScope(const BuildScope&) = delete;
+        BuildScope& operator=(const BuildScope&) = delete;
+
+    private:
+        Engine& _engine;
+    };
+
+    // Destroyed-at-end-of-frame work done now (tests; the frame loop does this itself).
+    void FlushDestroyed();
+
+private:
+    friend class Component;
+    friend class GameObject;
+    friend class Scene;
+    friend class SceneManager;
+    friend void Destroy(GameObject&);
+    friend void Destroy(Component&);
+
+    void Register(Component& component);
+    void QueueAwake(Component& component);
+    void QueueDestroy(GameObject& object);
+    void QueueDestroy(Component& component);
+    void RunStarts();
+    template <typename F>
+    void ForEachBehaviour(F&& fn);
+    template <typename F>
+    void ForEachSystem(F&& fn);
+    void DestroyObjectsNow(std::vector<GameObject*>& objects);
+    void EndOfFrame();
+
+    FrameClock _clock;
+    double _accumulator = 0.0;
+    RoutineScheduler _routines{_clock};
+    std::vector<std::unique_ptr<EngineSystem>> _systems;
+    std::unique_ptr<SceneManager> _sceneManager;
+    std::vector<Component*> _behaviours;
+    std::vector<Component*> _startQueue;
+    std::vector<Component*> _awakeQueue;
+    std::vector<GameObject*> _destroyObjects;
+    std::vector<Component*> _destroyComponents;
+    std::vector<std::pair<int, std::function<void()>>> _endOfFrameHooks;
+    int _nextHookId = 1;
+    int _buildDepth = 0;
+    bool _behavioursDirty = false;
+    bool _shuttingDown = false;
+    Engine* _previous = nullptr;
+};
+
+}  // namespace engine

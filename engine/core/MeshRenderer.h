@@ -1,0 +1,35 @@
+#pragma once
+// Draws the object's MeshFilter mesh with a material while enabled. The material is shared until material() is
+// asked for, which gives this renderer its own instance.
+#include <memory>
+
+#include "engine/core/Bounds.h"
+#include "engine/core/Component.h"
+#include "engine/core/Material.h"
+
+namespace engine {
+
+class MeshRenderer final : public Component {
+public:
+    MeshRenderer() = default;
+    explicit MeshRenderer(std::shared_ptr<Material> material) : _material(std::move(material)) {}
+
+    const std::shared_ptr<Material>& sharedMaterial() const noexcept { return _material; }
+    void setSharedMaterial(std::shared_ptr<Material> material) {
+        _material = std::move(material);
+        _ownsInstance = false;
+    }
+    // This renderer's own material: on first call an instance of the shared one (a default material if none).
+    Material& material();
+    bool castShadows() const noexcept { return _castShadows; }
+    void setCastShadows(bool cast) noexcept { _castShadows = cast; }
+    // The world-space box around the mesh (the object's position when there is no mesh).
+    Bounds bounds() const;
+
+private:
+    std::shared_ptr<Material> _material;
+    bool _ownsInstance = false;
+    bool _castShadows = true;
+};
+
+}  // namespace engine

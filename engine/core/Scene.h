@@ -1,0 +1,47 @@
+#pragma once
+// A loaded set of objects, made by a registered builder (or the engine's starting scene). It owns its objects.
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace engine {
+
+class Engine;
+class GameObject;
+class Transform;
+
+class Scene {
+public:
+    Scene(Engine& engine, std::string name);
+    ~Scene();
+    Scene(const Scene&) = delete;
+    Scene& operator=(const Scene&) = delete;
+
+    const std::string& name() const noexcept { return _name; }
+    // True from the end of its load until it is unloaded.
+    bool isLoaded() const noexcept { return _loaded; }
+    // A new object in this scene, or under parent (which puts it in the parent's scene).
+    GameObject& CreateGameObject(std::string name, Transform* parent = nullptr);
+    // Objects without a parent, in creation order.
+    std::vector<GameObject*> rootObjects() const;
+    std::size_t objectCount() const noexcept { return _objects.size(); }
+    Engine& engine() const noexcept { return _engine; }
+
+private:
+    friend class SceneManager;
+    friend class Engine;
+    friend class GameObject;
+    friend class Transform;
+
+    // Takes an object made elsewhere (moved here by reparenting).
+    void Adopt(std::unique_ptr<GameObject> object);
+    std::unique_ptr<GameObject> Release(GameObject& object);
+
+    Engine& _engine;
+    std::string _name;
+    bool _loaded = false;
+    bool _unloading = false;
+    std::vector<std::unique_ptr<GameObject>> _objects;
+};
+
+}  // namespace engine

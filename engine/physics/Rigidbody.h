@@ -1,0 +1,89 @@
+#pragma once
+// A simulated body on a GameObject; its shape is made of the non-trigger colliders on the object and its
+// children that have no nearer Rigidbody. Dynamic bodies write their pose back after each fixed step;
+// kinematic ones follow their Transform.
+#include "engine/core/Component.h"
+#include "engine/physics/PhysicsTypes.h"
+
+#include <cstdint>
+
+namespace engine::physics {
+
+class PhysicsSystem;
+
+class Rigidbody : public Component {
+public:
+    enum class Interpolation : std::int32_t { None = 0, Interpolate = 1, Extrapolate = 2 };
+    enum class CollisionDetectionMode : std::int32_t { Discrete = 0, Continuous = 1, ContinuousDynamic = 2 };
+    // Bit flags; FreezePosition / FreezeRotation / FreezeAll combine them.
+    enum Constraints : std::int32_t {
+        None = 0,
+        FreezePositionX = 2, FreezePositionY = 4, FreezePositionZ = 8,
+        FreezeRotationX = 16, FreezeRotationY = 32, FreezeRotationZ = 64,
+        FreezePosition = 14, FreezeRotation = 112, FreezeAll = 126
+    };
+
+    ~Rigidbody() override;
+
+    float mass() const { return _mass; }
+    void setMass(float mass);  // > 0, else ArgumentOutOfRangeError("mass")
+    bool isKinematic() const { return _isKinematic; }
+    void setIsKinematic(bool kinematic);
+    Interpolation interpolation() const { return _interpolation; }
+    void setInterpolation(Interpolation mode) { _interpolation = mode; }
+    CollisionDetectionMode collisionDetectionMode() const { return _collisionDetection; }
+    void setCollisionDetectionMode(CollisionDetectionMode mode);
+    std::int32_t constraints() const { return _constraints; }
+    void setConstraints(std::int32_t constraints);
+
+    glm::vec3 velocity() const;
+    void setVelocity(glm::vec3 velocity);
+    glm::vec3 angularVelocity() const;
+    void setAngularVelocity(glm::vec3 velocity);
+    glm::vec3 position() const;
+    glm::quat rotation() const;
+
+    // Force and Acceleration act over the whole next fixed step.
+    void AddForce(glm::vec3 force, ForceMode mode = ForceMode::Force);
+    void AddForceAtPosition(glm::vec3 force, glm::vec3 worldPosition, ForceMode mode = ForceMode::Force);
+    void AddTorque(glm::vec3 torque, ForceMode mode = ForceMode::Force);
+
+    // Sleeping: a settled body (see setSettleable) reports asleep.
+    bool IsSleeping() const;
+    void WakeUp();
+    void Sleep();
+
+    // Opt-ins that keep long chains cheap: a settle-able body that has come to rest turns static (waking it or
+    // pushing it makes it dynamic again); a standing body ignores other standing bodies until it is touched.
+    void setSettleable(bool settleable);
+    bool settleable() const { return _settleable; }
+    bool isSettled() const;
+    void setStanding(bool standing);
+    bool isStanding() const;
+
+    void OnEnable() override;
+    void OnDisable() override;
+
+    // Engine side.
+    BodyHandle body() const { return _body; }
+    // Re-reads the attached colliders (called when one of them changes).
+    void ShapesChanged();
+
+private:
+    friend class PhysicsSystem;
+    void ApplySettings();
+
+    float _mass = 1.0f;
+    bool _isKinematic = false;
+    Interpolation _interpolation = Interpolation::None;
+    CollisionDetectionMode _collisionDetection = CollisionDetectionMode::Discrete;
+    std::int32_t _constraints = None;
+    bool _settleable = false;
+    bool _standing = false;
+    BodyHandle _body;
+    PhysicsSystem* _system = nullptr;
+    Pose _lastPose;
+    bool _shapesDirty = true;
+};
+
+}  // namespace engine::physics

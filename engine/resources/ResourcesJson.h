@@ -1,0 +1,112 @@
+#pragma once
+// Typed loading for Resources and field helpers for content loaders. Pulls in <nlohmann/json.hpp>:
+// include it only in .cpp files.
+#include <cstdint>
+#include <exception>
+#include <limits>
+#include <memory>
+#include <nlohmann/json.hpp>
+#include <string>
+#include <string_view>
+#include <type_traits>
+#include <typeinfo>
+#include <utility>
+
+#include "engine/resources/Resources.h"
+
+namespace engine::resources {
+namespace detail {
+
+inline std::string FieldName(std::string_view where, std::string_view name) {
+    std::string field(where);
+    if (!field.empty()) field += '.';
+    field += name;
+    return field;
+}
+
+// get<T>() silently truncates fractions and wraps out-of-range integers; content must say what it means.
+template <typename T>
+T ConvertField(const nlohmann::json& value, const std::string& file, const std::string& field) {
+    if constexpr (std::is_same_v<T, bool>) {
+        if (!value.is_boolean())
+            throw ContentError(file, field, std::string("expected true or false, found ") + value.type_name());
+        return value.get<bool>();
+    } else if constexpr (std::is_integral_v<T>) {
+        if (!value.is_number_integer())
+            throw ContentError(file, field,
+                               std::string("expected an integer, found ") + value.type_name() +
+                                   (value.is_number() ? " " + value.dump() : std::string()));
+        const bool fits = value.is_number_unsigned()
+                              ? value.get<std::uint64_t>() <= static_cast<std::uint64_t>(std::numeric_limits<T>::max())
+                              : std::in_range<T>(value.get<std::int64_t>());
+        if (!fits) throw ContentError(file, field, "integer " + value.dump() + " is out of range");
+        return value.get<T>();
+    } else if constexpr (std::is_floating_point_v<T>) {
+        if (!value.is_number())
+            throw ContentError(file, field, std::string("expected a number, found ") + value.type_name());
+        return value.get<T>();
+    } else {
+        try {
+            return value.get<T>();
+        } catch (const ContentError&) {
+            throw;
+        } catch (const std::exception& error) {
+            throw ContentError(file, field, error.what());
+        }
+    }
+}
+
+}  // namespace detail
+
+// The field `name` of a JSON object, converted to T; ContentError naming file and field when the
+// object lacks it or it has the wrong type or range. `where` prefixes the field in messages ("adjust").
+template <typename T>
+T RequireField(const nlohmann::json& object, std::string_view name, std::string_view file,
+               std::string_view where = {}) {
+    const std::string field = detail::FieldName(where, name);
+    if (!object.is_object())
+        throw ContentError(std::string(file), field,
+                           std::string("expected an object holding it, found ") + object.type_name());
+    const auto found = object.find(name);
+    if (found == object.end()) throw ContentError(std::string(file), field, "missing");
+    return detail::ConvertField<T>(*found, std::string(file), field);
+}
+
+// Like RequireField, but an absent or null field answers `fallback`.
+template <typename T>
+T OptionalField(const nlohmann::json& object, std::string_view name, std::string_view file, T fallback,
+                std::string_view where = {}) {
+    const std::string field = detail::FieldName(where, name);
+    if (!object.is_object())
+        throw ContentError(std::string(file), field,
+                           std::string("expected an object holding it, found ") + object.type_name());
+    const auto found = object.find(name);
+    if (found == object.end() || found->is_null()) return fallback;
+    return detail::ConvertField<T>(*found, std::string(file), field);
+}
+
+template <typename T, typename FromJson>
+const T& Resources::Load(std::string_view path, FromJson&& fromJson) {
+    const std::string file = Resolve(path, JSON).string();
+    if (const void* cached = FindRecord(typeid(T), file)) return *static_cast<const T*>(cached);
+    const nlohmann::json& json = LoadJson(path);
+    std::shared_ptr<const T> record;
+    try {
+        if constexpr (std::is_invocable_v<FromJson, const nlohmann::json&, const std::string&>)
+            record = std::make_shared<const T>(std::forward<FromJson>(fromJson)(json, file));
+        else
+            record = std::make_shared<const T>(std::forward<FromJson>(fromJson)(json));
+    } catch (const ContentError&) {
+        throw;
+    } catch (const std::exception& error) {
+        throw ContentError(file, {}, error.what());
+    }
+    return *static_cast<const T*>(StoreRecord(typeid(T), file, std::move(record)));
+}
+
+template <typename T>
+const T& Resources::Load(std::string_view path) {
+    return Load<T>(path, [](const nlohmann::json& json) { return json.get<T>(); });
+}
+
+}  // namespace engine::resources

@@ -1,0 +1,55 @@
+#pragma once
+// Readers for the value shapes of level and theme content. Pulls in <nlohmann/json.hpp>: include it only
+// in the loaders' .cpp files.
+#include <nlohmann/json.hpp>
+
+#include <glm/glm.hpp>
+
+#include <string>
+#include <string_view>
+
+#include "engine/core/Color.h"
+#include "engine/resources/ContentError.h"
+#include "engine/resources/ResourcesJson.h"
+
+namespace clackway::LevelContentJson {
+
+// A point written as [x, y, z].
+inline glm::vec3 ToVec3(const nlohmann::json& value, const std::string& file, const std::string& field) {
+    if (!value.is_array() || value.size() != 3) {
+        throw engine::resources::ContentError(file, field, "expected [x, y, z], found " + value.dump());
+    }
+    glm::vec3 point;
+    for (int i = 0; i < 3; ++i) {
+        const auto& c = value[static_cast<std::size_t>(i)];
+        if (!c.is_number()) throw engine::resources::ContentError(file, field, "expected numbers, found " + value.dump());
+        point[i] = c.get<float>();
+    }
+    return point;
+}
+
+// A colour written as [r, g, b] or [r, g, b, a] with channels in 0..1, or as "#RRGGBB" / "#RRGGBBAA".
+inline engine::Color ToColor(const nlohmann::json& value, const std::string& file, const std::string& field) {
+    if (value.is_string()) {
+        if (auto parsed = engine::Color::ParseHtml(value.get<std::string>())) return *parsed;
+        throw engine::resources::ContentError(file, field, "not an HTML colour: " + value.dump());
+    }
+    if (!value.is_array() || (value.size() != 3 && value.size() != 4)) {
+        throw engine::resources::ContentError(file, field, "expected [r, g, b] or [r, g, b, a], found " + value.dump());
+    }
+    float channels[4] = {0, 0, 0, 1};
+    for (std::size_t i = 0; i < value.size(); ++i) {
+        const auto& c = value[i];
+        if (!c.is_number() || c.get<float>() < 0.0f || c.get<float>() > 1.0f) {
+            throw engine::resources::ContentError(file, field, "channels must be numbers in 0..1, found " + value.dump());
+        }
+        channels[i] = c.get<float>();
+    }
+    return engine::Color(channels[0], channels[1], channels[2], channels[3]);
+}
+
+inline std::string FieldName(std::string_view where, std::string_view name) {
+    return engine::resources::detail::FieldName(where, name);
+}
+
+}  // namespace clackway::LevelContentJson

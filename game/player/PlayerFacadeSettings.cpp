@@ -1,0 +1,62 @@
+// PlayerFacade::Settings::FromJSON lives apart from the facade so that only this file pays for the JSON parser.
+#include <cctype>
+#include <cmath>
+#include <limits>
+#include <nlohmann/json.hpp>
+#include <utility>
+
+#include "engine/core/Log.h"
+#include "game/player/PlayerFacade.h"
+
+namespace clackway {
+namespace {
+
+bool IsBlank(std::string_view text) {
+    for (const char c : text)
+        if (!std::isspace(static_cast<unsigned char>(c))) return false;
+    return true;
+}
+
+}  // namespace
+
+std::optional<PlayerFacade::Settings> PlayerFacade::Settings::FromJSON(std::string_view json) {
+    if (IsBlank(json) || json == "{}") return std::nullopt;
+
+    const auto parsed = nlohmann::json::parse(json, nullptr, false);
+    if (parsed.is_discarded()) {
+        engine::Log::Error("PlayerFacade.Settings: cannot parse the remote player settings: {}", json);
+        return std::nullopt;
+    }
+    if (!parsed.is_object()) {
+        engine::Log::Error("PlayerFacade.Settings: the remote player settings are not a JSON object: {}", json);
+        return std::nullopt;
+    }
+
+    Settings settings;
+    const std::pair<const char*, float Settings::*> fields[] = {
+        {"_minMoveSpeed", &Settings::_minMoveSpeed},
+        {"_maxMoveSpeed", &Settings::_maxMoveSpeed},
+        {"_minSwipeDistance", &Settings::_minSwipeDistance},
+        {"_maxSwipeDistance", &Settings::_maxSwipeDistance},
+        {"_maxInputDistanceBetweenStartAndCurrent", &Settings::_maxInputDistanceBetweenStartAndCurrent},
+        {"_maxDegreesDeltaPerSec", &Settings::_maxDegreesDeltaPerSec},
+        {"_distanceBetweenDominoes", &Settings::_distanceBetweenDominoes},
+    };
+    // Unknown members are ignored, as the engine's object reader does; a known member that is not a number that
+    // fits a float would give a record nobody asked for, so the whole text is refused.
+    for (const auto& [name, field] : fields) {
+        const auto member = parsed.find(name);
+        if (member == parsed.end()) continue;
+        const bool fits = member->is_number() &&
+                          std::fabs(member->get<double>()) <= static_cast<double>(std::numeric_limits<float>::max());
+        if (!fits) {
+            engine::Log::Error("PlayerFacade.Settings: member {} of the remote player settings is not a number: {}",
+                               name, member->dump());
+            return std::nullopt;
+        }
+        settings.*field = member->get<float>();
+    }
+    return settings;
+}
+
+}  // namespace clackway

@@ -1,0 +1,80 @@
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+#include "engine/resources/Resources.h"
+#include "game/progression/ApplicationSettings.h"
+
+namespace clackway {
+namespace {
+
+TEST(ApplicationSettingsTest, RepositoryAssetLoadsEveryRecord) {
+    engine::resources::Resources resources(engine::resources::Resources::DefaultContentDir());
+    const ApplicationSettings& settings = ApplicationSettings::Load(resources);
+    EXPECT_EQ(&settings, &ApplicationSettings::Load(resources));
+    EXPECT_GT(settings.playerSettings().maxMoveSpeed(), settings.playerSettings().minMoveSpeed());
+    EXPECT_GT(settings.playerSettings().distanceBetweenDominoes(), 0.0f);
+    EXPECT_GT(settings.continueSettings().limitTimeSec(), 0.0f);
+    EXPECT_FALSE(settings.continueSettings().timeScale().ease().empty());
+    EXPECT_GE(settings.continueSettings().BackDominoCount(), 0);
+    EXPECT_FLOAT_EQ(settings.fixedUpdateTimestep(), 0.02f);
+}
+
+class BrokenApplicationSettingsTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        const char* base = std::getenv("CLACKWAY_DATA_DIR");
+        _dir = std::filesystem::path(base ? base : std::filesystem::temp_directory_path().string()) / "settings-content";
+        std::filesystem::remove_all(_dir);
+        std::filesystem::create_directories(_dir / "settings");
+    }
+
+    std::string FieldOf(const std::string& text) {
+        std::ofstream(_dir / "settings" / "application.json") << text;
+        engine::resources::Resources resources(_dir);
+        try {
+            (void)ApplicationSettings::Load(resources);
+        } catch (const engine::resources::ContentError& error) {
+            EXPECT_NE(error.file().find("application.json"), std::string::npos) << error.what();
+            return error.field();
+        }
+        return "<loaded>";
+    }
+
+    std::filesystem::path _dir;
+};
+
+constexpr const char* PLAYER = R"("playerSettings": {"_minMoveSpeed": 1, "_maxMoveSpeed": 2, "_minSwipeDistance": 3,
+    "_maxSwipeDistance": 4, "_maxInputDistanceBetweenStartAndCurrent": 5, "_maxDegreesDeltaPerSec": 6,
+    "_distanceBetweenDominoes": 0.3})";
+constexpr const char* TIMESTEP = R"("fixedUpdateTimestep": {"_value": 0.02})";
+
+std::string Asset(const std::string& continueSettings) {
+    return std::string("{") + PLAYER + ", " + TIMESTEP + ", \"continueSettings\": " + continueSettings + "}";
+}
+
+TEST_F(BrokenApplicationSettingsTest, ErrorsNameTheField) {
+    const std::string good = R"({"limitTimeSec": 5, "timeScale": {"init": 0.5, "endValue": 0, "duration": 1, "ease": "Linear"},
+        "BackDominoCount": 3})";
+    EXPECT_EQ(FieldOf(Asset(good)), "<loaded>");
+    EXPECT_EQ(FieldOf(std::string("{") + PLAYER + ", " + TIMESTEP + "}"), "continueSettings");
+    EXPECT_EQ(FieldOf(Asset("[]")), "continueSettings");
+    EXPECT_EQ(FieldOf(Asset(R"({"timeScale": {"init": 0.5, "endValue": 0, "duration": 1, "ease": "Linear"},
+        "BackDominoCount": 3})")), "continueSettings.limitTimeSec");
+    EXPECT_EQ(FieldOf(Asset(R"({"limitTimeSec": 5, "timeScale": {"init": 0.5, "endValue": 0, "duration": 1, "ease": 2},
+        "BackDominoCount": 3})")), "continueSettings.timeScale.ease");
+    EXPECT_EQ(FieldOf(Asset(R"({"limitTimeSec": 5, "timeScale": {"init": 0.5, "endValue": 0, "duration": -1, "ease": "Linear"},
+        "BackDominoCount": 3})")), "continueSettings.timeScale.duration");
+    EXPECT_EQ(FieldOf(Asset(R"({"limitTimeSec": 5, "timeScale": {"init": 0.5, "endValue": 0, "duration": 1, "ease": "Linear"},
+        "BackDominoCount": 2.5})")), "continueSettings.BackDominoCount");
+    EXPECT_EQ(FieldOf(std::string("{") + PLAYER + R"(, "fixedUpdateTimestep": {"_value": 0}, "continueSettings": )" + good + "}"),
+              "fixedUpdateTimestep._value");
+    EXPECT_EQ(FieldOf(R"({"playerSettings": {"_minMoveSpeed": "fast"}})"), "playerSettings._minMoveSpeed");
+    EXPECT_EQ(FieldOf("{\"playerSettings\": "), "");
+}
+
+}  // namespace
+}  // namespace clackway
