@@ -12,7 +12,10 @@
 
 namespace engine {
 
+class Component;
 class GameObject;
+void Destroy(GameObject& object);
+void Destroy(Component& component);
 class Transform;
 class Engine;
 
@@ -36,8 +39,8 @@ public:
     void setEnabled(bool enabled);
     // Enabled, on an object active in the hierarchy, and not destroyed.
     bool isActiveAndEnabled() const noexcept { return _enabledState; }
-    // True from Destroy() on (the component still exists until the end of the frame).
-    bool isDestroyed() const noexcept { return _destroying; }
+    // True from Destroy() of it or its object on (it still exists until the end of the frame).
+    bool isDestroyed() const noexcept;
 
     GameObject& gameObject() const noexcept { return *_gameObject; }
     Transform& transform() const;
@@ -63,6 +66,8 @@ public:
 private:
     friend class GameObject;
     friend class Engine;
+    friend void Destroy(GameObject&);
+    friend void Destroy(Component&);
 
     // Calls Awake/OnEnable/OnDisable so the hooks match the component's current state.
     void RefreshState();
@@ -75,7 +80,10 @@ private:
     bool _awakePending = false;
     bool _started = false;
     bool _destroying = false;
+    bool _ending = false;
+    bool _ended = false;
     bool _registered = false;
+    bool _startQueued = false;
 };
 
 namespace detail {

@@ -100,7 +100,12 @@ private:
     void ForEachBehaviour(F&& fn);
     template <typename F>
     void ForEachSystem(F&& fn);
-    void DestroyObjectsNow(std::vector<GameObject*>& objects);
+    // Runs OnDisable/OnDestroy of the objects and their subtrees, then frees them.
+    void DestroyObjectsNow(std::vector<GameObject*>& roots);
+    // Stops the component's routines, runs its last hooks, ends its subscriptions.
+    void EndComponent(Component& component);
+    // Drops ended components from the engine's lists (before they are freed).
+    void PurgeEnded();
     void EndOfFrame();
 
     FrameClock _clock;
@@ -110,12 +115,13 @@ private:
     std::unique_ptr<SceneManager> _sceneManager;
     std::vector<Component*> _behaviours;
     std::vector<Component*> _startQueue;
+    std::vector<Component*> _startScratch;
     std::vector<Component*> _awakeQueue;
     std::vector<GameObject*> _destroyObjects;
     std::vector<Component*> _destroyComponents;
     std::vector<std::pair<int, std::function<void()>>> _endOfFrameHooks;
-    int _nextHookId = 1;
     int _buildDepth = 0;
+    int _walkDepth = 0;
     bool _behavioursDirty = false;
     bool _shuttingDown = false;
     Engine* _previous = nullptr;

@@ -40,7 +40,7 @@ public:
     // Activating or deactivating calls OnEnable/OnDisable down the hierarchy (deactivation stops routines).
     void SetActive(bool active);
     // True from Destroy() on (of this object or an ancestor); the object exists until the end of the frame.
-    bool isDestroyed() const noexcept { return _destroying; }
+    bool isDestroyed() const noexcept;
 
     Transform& transform() const noexcept { return *_transform; }
     Scene& scene() const noexcept { return *_scene; }
@@ -77,6 +77,8 @@ private:
     friend class Engine;
     friend class Transform;
     friend class Component;
+    friend void Destroy(GameObject&);
+    friend void Destroy(Component&);
 
     GameObject(Scene& scene, std::string name);
     void Attach(std::unique_ptr<Component> component);
@@ -95,6 +97,7 @@ private:
     bool _activeSelf = true;
     bool _activeInHierarchy = true;
     bool _destroying = false;
+    bool _gone = false;
     Scene* _scene;
     Transform* _transform = nullptr;
     std::vector<std::unique_ptr<Component>> _components;

@@ -4,6 +4,8 @@
 #include <cmath>
 #include <limits>
 
+#include <glm/gtx/quaternion.hpp>
+
 namespace engine::math {
 
 bool Approximately(float a, float b) {

@@ -511,7 +511,8 @@ struct PhysicsWorld::Impl {
             if (b.standing && active &&
                 (o.getLinearVelocity().length2() > wake * wake || o.getAngularVelocity().length2() > 4 * wake * wake))
                 LeaveStanding(b, i);
-            if (b.settleable && !b.settled) {
+            // Standing bodies have not been disturbed yet: they stay dynamic so a chain can still run through them.
+            if (b.settleable && !b.settled && !b.standing) {
                 if (!active) {
                     Settle(b);
                 } else if (o.getLinearVelocity().length() < settings.settleLinearSpeed &&

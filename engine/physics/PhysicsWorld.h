@@ -84,7 +84,8 @@ public:
     void Sleep(BodyHandle body);
     bool IsSleeping(BodyHandle body) const;
 
-    // Settling: a settle-able dynamic body at rest for settleTime turns static, so cost follows moving bodies.
+    // Settling: a settle-able dynamic body that is not (or no longer) standing and has rested for settleTime
+    // turns static, so cost follows the moving bodies.
     void SetSettleable(BodyHandle body, bool settleable);
     bool IsSettled(BodyHandle body) const;
     // Standing group: standing bodies ignore each other until something else touches or moves them.

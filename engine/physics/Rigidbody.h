@@ -84,6 +84,7 @@ private:
     PhysicsSystem* _system = nullptr;
     Pose _lastPose;
     bool _shapesDirty = true;
+    bool _asleepWritten = false;
 };
 
 }  // namespace engine::physics

@@ -76,6 +76,8 @@ private:
     void Resume(detail::RoutineRecord& record);
     void Finish(detail::RoutineRecord& record);
     void Compact();
+    // Evaluates a WaitUntil (until) or WaitWhile predicate; one that throws stops the routine.
+    bool Check(detail::RoutineRecord& record, bool until);
     detail::RoutineRecord* Find(RoutineHandle handle) const;
 
     const FrameClock& _clock;

@@ -182,14 +182,20 @@ public:
                 o.OnCompleted();
                 return Subscription{};
             }
-            return src.Subscribe(
-                [o, left = n](const T& v) mutable {
-                    if (left <= 0) return;
-                    --left;
-                    o.OnNext(v);
-                    if (left == 0) o.OnCompleted();
-                },
-                Forward(o), Complete(o));
+            auto state = std::make_shared<detail::ObserverState<T>>();
+            std::weak_ptr<detail::ObserverState<T>> self = state;
+            state->onNext = [o, self, left = n](const T& v) mutable {
+                if (left <= 0) return;
+                --left;
+                o.OnNext(v);
+                if (left > 0) return;
+                o.OnCompleted();
+                // Stops this link too, so a synchronous source (one still inside Subscribe) stops producing.
+                if (auto s = self.lock()) s->Dispose();
+            };
+            state->onError = Forward(o);
+            state->onCompleted = Complete(o);
+            return src.SubscribeState(std::move(state));
         });
     }
     Observable First() const { return Take(1); }
@@ -214,9 +220,19 @@ public:
     Observable TakeUntil(const Observable<U>& other) const {
         auto src = *this;
         return Create([src, other](Observer<T> o) -> Subscription {
+            auto state = std::make_shared<detail::ObserverState<T>>();
+            std::weak_ptr<detail::ObserverState<T>> self = state;
+            state->onNext = [o](const T& v) { o.OnNext(v); };
+            state->onError = Forward(o);
+            state->onCompleted = Complete(o);
             auto subs = std::make_shared<CompositeSubscription>();
-            subs->Add(other.Subscribe([o](const U&) { o.OnCompleted(); }, Forward(o), [] {}));
-            if (!o.isStopped()) subs->Add(src.Subscribe(o));
+            subs->Add(other.Subscribe(
+                [o, self](const U&) {
+                    o.OnCompleted();
+                    if (auto s = self.lock()) s->Dispose();
+                },
+                Forward(o), [] {}));
+            if (!o.isStopped()) subs->Add(src.SubscribeState(std::move(state)));
             return Subscription([subs] { subs->Dispose(); });
         });
     }
@@ -405,6 +421,10 @@ private:
         state->onNext = std::move(onNext);
         state->onError = std::move(onError);
         state->onCompleted = std::move(onCompleted);
+        return SubscribeState(std::move(state));
+    }
+
+    Subscription SubscribeState(std::shared_ptr<detail::ObserverState<T>> state) const {
         if (!_subscribe) return Subscription([state] { state->Dispose(); });
         Subscription inner = (*_subscribe)(Observer<T>(state));
         if (state->stopped) {

@@ -39,9 +39,9 @@ public:
         float distanceBetweenDominoes() const { return _distanceBetweenDominoes; }
 
         // Reads a remotely supplied record: a JSON object whose members are the field names above (with their
-        // underscore) and whose values are numbers. Absent, empty, blank or "{}" text gives none; members left out
-        // keep the fresh record's values. Text that does not parse, is not an object or has a member that is not a
-        // number is logged as an error and gives none.
+        // underscore) and whose values are numbers. Absent, empty or blank text, or an empty object ("{}"), gives none;
+        // members left out keep the fresh record's values. Text that does not parse, is not an object or has a member
+        // that is not a number is logged as an error and gives none.
         static std::optional<Settings> FromJSON(std::string_view json);
 
         bool operator==(const Settings&) const = default;

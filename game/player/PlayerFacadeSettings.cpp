@@ -32,6 +32,9 @@ std::optional<PlayerFacade::Settings> PlayerFacade::Settings::FromJSON(std::stri
         return std::nullopt;
     }
 
+    // "{ }" or "{}" with surrounding blanks mean the same as "{}": nothing to replace.
+    if (parsed.empty()) return std::nullopt;
+
     Settings settings;
     const std::pair<const char*, float Settings::*> fields[] = {
         {"_minMoveSpeed", &Settings::_minMoveSpeed},

@@ -22,7 +22,9 @@ ApplicationSaveData& ApplicationSaveData::Instance() {
     return *instance;
 }
 
-void ApplicationSaveData::ResetInstanceForTests() { Cached().reset(); }
+void ApplicationSaveData::ResetInstanceForTests() {
+    Cached().reset();
+}
 
 const std::string& ApplicationSaveData::installVersion() {
     if (_installVersion.empty())
@@ -42,6 +44,8 @@ void ApplicationSaveData::SetInstallVersion() {
     _installVersion = std::move(version);
 }
 
-void ApplicationSaveData::Reset() { engine::save::StoredSettings::Instance().DeleteKey(INSTALL_VERSION_KEY); }
+void ApplicationSaveData::Reset() {
+    engine::save::StoredSettings::Instance().DeleteKey(INSTALL_VERSION_KEY);
+}
 
 }  // namespace clackway

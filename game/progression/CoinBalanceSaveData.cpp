@@ -42,7 +42,9 @@ CoinBalanceSaveData& CoinBalanceSaveData::Instance() {
     return *instance;
 }
 
-void CoinBalanceSaveData::ResetInstanceForTests() { Cached().reset(); }
+void CoinBalanceSaveData::ResetInstanceForTests() {
+    Cached().reset();
+}
 
 void CoinBalanceSaveData::Add(CoinBalanceVO amount) {
     // Summed wide so that an overflow is refused like any other out-of-range balance.

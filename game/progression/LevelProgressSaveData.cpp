@@ -22,10 +22,12 @@ struct LevelProgressSaveDataJson {
             record._evaluations.reserve(evaluations->size());
             for (const auto& entry : *evaluations) {
                 if (!entry.is_object())
-                    throw std::runtime_error(SaveDataJson::Describe("_evaluations", "holds an entry that is not an object"));
+                    throw std::runtime_error(
+                        SaveDataJson::Describe("_evaluations", "holds an entry that is not an object"));
                 const std::int32_t evaluation = SaveDataJson::Int32(entry, "_evaluation", 0);
                 if (evaluation < LevelEvaluationVO::MIN || evaluation > LevelEvaluationVO::MAX)
-                    throw std::runtime_error(SaveDataJson::Describe("_evaluations", "holds an evaluation outside 0..3"));
+                    throw std::runtime_error(
+                        SaveDataJson::Describe("_evaluations", "holds an evaluation outside 0..3"));
                 record._evaluations.emplace_back(evaluation);
             }
         }
@@ -52,7 +54,9 @@ LevelProgressSaveData& LevelProgressSaveData::Instance() {
     return *instance;
 }
 
-void LevelProgressSaveData::ResetInstanceForTests() { Cached().reset(); }
+void LevelProgressSaveData::ResetInstanceForTests() {
+    Cached().reset();
+}
 
 const LevelEvaluationVO& LevelProgressSaveData::operator[](std::size_t index) const {
     if (index >= _evaluations.size()) throw engine::ArgumentOutOfRangeError("index");

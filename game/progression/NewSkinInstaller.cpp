@@ -18,8 +18,7 @@
 namespace clackway {
 namespace {
 
-const SkinMasterVO* FirstNotOwned(std::span<const SkinMasterVO> rewards, const SkinSaveData& skins,
-                                  std::size_t from) {
+const SkinMasterVO* FirstNotOwned(std::span<const SkinMasterVO> rewards, const SkinSaveData& skins, std::size_t from) {
     for (std::size_t step = 0; step < rewards.size(); ++step) {
         const SkinMasterVO& candidate = rewards[(from + step) % rewards.size()];
         if (!skins.HasSkin(candidate)) return &candidate;
@@ -104,9 +103,8 @@ void NewSkinInstaller::InstallBindings(engine::di::Container& container) {
     const auto& remoteConfig = container.Resolve<IRemoteConfig>();
 
     if (remoteConfig.skinPoint()) {
-        std::optional<SkinPointVO> snapshot =
-            SetUpSkinPoint(masters, skins, container.Resolve<SkinPointSaveData>(),
-                           container.Resolve<RequiredSkinPointMasterAsset>());
+        std::optional<SkinPointVO> snapshot = SetUpSkinPoint(masters, skins, container.Resolve<SkinPointSaveData>(),
+                                                             container.Resolve<RequiredSkinPointMasterAsset>());
         if (snapshot) container.Bind<SkinPointVO>().FromInstance(std::make_unique<SkinPointVO>(std::move(*snapshot)));
         return;
     }

@@ -3,10 +3,9 @@
 // fractions as integers and wrap out-of-range numbers; a stored record must not. Each failure throws
 // std::runtime_error naming the member, which the save store turns into "unreadable entry".
 // Pulls in <nlohmann/json.hpp>: for the records' .cpp files only.
-#include <nlohmann/json.hpp>
-
 #include <cstdint>
 #include <limits>
+#include <nlohmann/json.hpp>
 #include <optional>
 #include <stdexcept>
 #include <string>

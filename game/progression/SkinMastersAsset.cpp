@@ -19,7 +19,8 @@ std::vector<SkinMasterVO> ToValueObjects(const std::vector<SkinMastersAsset::Ski
 float ColorChannel(const nlohmann::json& color, std::string_view name, const std::string& file,
                    const std::string& where, float fallback) {
     if (!color.is_object())
-        throw engine::resources::ContentError(file, where, "expected a colour: \"#RRGGBB\" or {\"r\", \"g\", \"b\", \"a\"}");
+        throw engine::resources::ContentError(file, where,
+                                              "expected a colour: \"#RRGGBB\" or {\"r\", \"g\", \"b\", \"a\"}");
     const float value = engine::resources::OptionalField<float>(color, name, file, fallback, where);
     if (value < 0.0f || value > 1.0f)
         throw engine::resources::ContentError(file, where + "." + std::string(name), "a colour channel lies in 0..1");
@@ -43,8 +44,7 @@ std::vector<SkinMastersAsset::SkinMaster> ReadList(const nlohmann::json& json, s
         entry.code = RequireField<std::string>(item, "code", file, where);
         if (entry.code.empty()) throw ContentError(file, where + ".code", "a skin code cannot be empty");
         entry.previewResourcesPath = RequireField<std::string>(item, "previewResourcesPath", file, where);
-        entry.skinResourcesPaths =
-            OptionalField<std::vector<std::string>>(item, "skinResourcesPaths", file, {}, where);
+        entry.skinResourcesPaths = OptionalField<std::vector<std::string>>(item, "skinResourcesPaths", file, {}, where);
         if (const auto colors = item.find("particleColors"); colors != item.end() && !colors->is_null()) {
             if (!colors->is_array()) throw ContentError(file, where + ".particleColors", "expected a list of colours");
             entry.particleColors.clear();
@@ -53,14 +53,14 @@ std::vector<SkinMastersAsset::SkinMaster> ReadList(const nlohmann::json& json, s
                 const nlohmann::json& color = (*colors)[c];
                 if (color.is_string()) {
                     const auto parsed = engine::Color::ParseHtml(color.get<std::string>());
-                    if (!parsed) throw ContentError(file, at, "expected \"#RRGGBB\" or \"#RRGGBBAA\", found " + color.dump());
+                    if (!parsed)
+                        throw ContentError(file, at, "expected \"#RRGGBB\" or \"#RRGGBBAA\", found " + color.dump());
                     entry.particleColors.push_back(*parsed);
                     continue;
                 }
-                entry.particleColors.push_back(engine::Color{ColorChannel(color, "r", file, at, 1.0f),
-                                                             ColorChannel(color, "g", file, at, 1.0f),
-                                                             ColorChannel(color, "b", file, at, 1.0f),
-                                                             ColorChannel(color, "a", file, at, 1.0f)});
+                entry.particleColors.push_back(
+                    engine::Color{ColorChannel(color, "r", file, at, 1.0f), ColorChannel(color, "g", file, at, 1.0f),
+                                  ColorChannel(color, "b", file, at, 1.0f), ColorChannel(color, "a", file, at, 1.0f)});
             }
         }
         list.push_back(std::move(entry));
@@ -74,10 +74,15 @@ SkinMastersAsset FromJson(const nlohmann::json& json, const std::string& file) {
                            ReadList(json, "keyUnlockables", file));
     // Codes are what the save records keep: a repeated one would make two skins one.
     std::unordered_set<std::string> codes{std::string(SkinMasterVO::DefaultSkinCode)};
-    for (const auto* list : {&asset.coinUnlockables, &asset.rewardUnlockables, &asset.keyUnlockables})
-        for (const auto& entry : *list)
-            if (!codes.insert(entry.code).second)
-                throw engine::resources::ContentError(file, "code", "skin code '" + entry.code + "' is used twice");
+    const std::pair<const char*, const std::vector<SkinMastersAsset::SkinMaster>*> lists[] = {
+        {"coinUnlockables", &asset.coinUnlockables},
+        {"rewardUnlockables", &asset.rewardUnlockables},
+        {"keyUnlockables", &asset.keyUnlockables}};
+    for (const auto& [name, list] : lists)
+        for (std::size_t i = 0; i < list->size(); ++i)
+            if (!codes.insert((*list)[i].code).second)
+                throw engine::resources::ContentError(file, std::string(name) + "[" + std::to_string(i) + "].code",
+                                                      "skin code '" + (*list)[i].code + "' is used twice");
     return asset;
 }
 

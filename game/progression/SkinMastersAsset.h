@@ -39,8 +39,7 @@ public:
 
     // The asset at a resource path ("skins/skins" is content/skins/skins.json); cached by the resources.
     // Malformed content throws engine::resources::ContentError naming the file and the field.
-    static const SkinMastersAsset& Load(engine::resources::Resources& resources,
-                                        std::string_view path = RESOURCE_PATH);
+    static const SkinMastersAsset& Load(engine::resources::Resources& resources, std::string_view path = RESOURCE_PATH);
 
     std::vector<SkinMaster> coinUnlockables;
     std::vector<SkinMaster> rewardUnlockables;

@@ -11,9 +11,8 @@ namespace clackway {
 
 struct SkinPointSaveDataJson {
     static nlohmann::json ToJson(const SkinPointSaveData& record) {
-        nlohmann::json json = {{"_currentSkinCode", nullptr},
-                               {"_point", record._point},
-                               {"_previewCount", record._previewCount}};
+        nlohmann::json json = {
+            {"_currentSkinCode", nullptr}, {"_point", record._point}, {"_previewCount", record._previewCount}};
         if (record._currentSkinCode) json["_currentSkinCode"] = *record._currentSkinCode;
         return json;
     }
@@ -47,7 +46,9 @@ SkinPointSaveData& SkinPointSaveData::Instance() {
     return *instance;
 }
 
-void SkinPointSaveData::ResetInstanceForTests() { Cached().reset(); }
+void SkinPointSaveData::ResetInstanceForTests() {
+    Cached().reset();
+}
 
 std::int32_t SkinPointSaveData::AddPoint(SkinPointDiffVO diff) {
     if (diff.value() <= 0) throw engine::ArgumentOutOfRangeError("diff", "skin points to add must be positive");

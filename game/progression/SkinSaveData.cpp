@@ -60,13 +60,16 @@ SkinSaveData::SkinSaveData() : _currentSkinCode(SkinMasterVO::DefaultSkinCode) {
 SkinSaveData& SkinSaveData::Instance() {
     auto& instance = Cached();
     if (!instance) {
-        std::optional<SkinSaveData> loaded = engine::save::SaveStore().LoadAs<SkinSaveData>(KEY, &SkinSaveDataJson::FromJson);
+        std::optional<SkinSaveData> loaded =
+            engine::save::SaveStore().LoadAs<SkinSaveData>(KEY, &SkinSaveDataJson::FromJson);
         instance = std::make_unique<SkinSaveData>(loaded ? std::move(*loaded) : SkinSaveData());
     }
     return *instance;
 }
 
-void SkinSaveData::ResetInstanceForTests() { Cached().reset(); }
+void SkinSaveData::ResetInstanceForTests() {
+    Cached().reset();
+}
 
 void SkinSaveData::AddSkinCode(std::string_view code) {
     if (!HasSkin(code)) _skinCodes.emplace_back(code);
@@ -80,7 +83,9 @@ bool SkinSaveData::HasAllSkins(std::span<const SkinMasterVO> masters) const {
     return std::all_of(masters.begin(), masters.end(), [this](const SkinMasterVO& master) { return HasSkin(master); });
 }
 
-void SkinSaveData::Save() const { engine::save::SaveStore().Save(KEY, SkinSaveDataJson::ToJson(*this)); }
+void SkinSaveData::Save() const {
+    engine::save::SaveStore().Save(KEY, SkinSaveDataJson::ToJson(*this));
+}
 
 void SkinSaveData::Reset() {
     _keyCount = 0;

@@ -10,7 +10,8 @@ using Settings = PlayerFacade::Settings;
 
 TEST(PlayerFacadeSettingsTest, EmptyBlankOrEmptyObjectGivesNoRecordAndNoError) {
     engine::LogCapture log;
-    for (const char* text : {"", "   ", " \t\n", "{}"}) EXPECT_FALSE(Settings::FromJSON(text)) << '"' << text << '"';
+    for (const char* text : {"", "   ", " \t\n", "{}", " { }\n"})
+        EXPECT_FALSE(Settings::FromJSON(text)) << '"' << text << '"';
     EXPECT_TRUE(log.lines().empty());
 }
 

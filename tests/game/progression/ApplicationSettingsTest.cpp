@@ -27,7 +27,8 @@ class BrokenApplicationSettingsTest : public ::testing::Test {
 protected:
     void SetUp() override {
         const char* base = std::getenv("CLACKWAY_DATA_DIR");
-        _dir = std::filesystem::path(base ? base : std::filesystem::temp_directory_path().string()) / "settings-content";
+        _dir =
+            std::filesystem::path(base ? base : std::filesystem::temp_directory_path().string()) / "settings-content";
         std::filesystem::remove_all(_dir);
         std::filesystem::create_directories(_dir / "settings");
     }
@@ -57,20 +58,28 @@ std::string Asset(const std::string& continueSettings) {
 }
 
 TEST_F(BrokenApplicationSettingsTest, ErrorsNameTheField) {
-    const std::string good = R"({"limitTimeSec": 5, "timeScale": {"init": 0.5, "endValue": 0, "duration": 1, "ease": "Linear"},
+    const std::string good =
+        R"({"limitTimeSec": 5, "timeScale": {"init": 0.5, "endValue": 0, "duration": 1, "ease": "Linear"},
         "BackDominoCount": 3})";
     EXPECT_EQ(FieldOf(Asset(good)), "<loaded>");
     EXPECT_EQ(FieldOf(std::string("{") + PLAYER + ", " + TIMESTEP + "}"), "continueSettings");
     EXPECT_EQ(FieldOf(Asset("[]")), "continueSettings");
     EXPECT_EQ(FieldOf(Asset(R"({"timeScale": {"init": 0.5, "endValue": 0, "duration": 1, "ease": "Linear"},
-        "BackDominoCount": 3})")), "continueSettings.limitTimeSec");
+        "BackDominoCount": 3})")),
+              "continueSettings.limitTimeSec");
     EXPECT_EQ(FieldOf(Asset(R"({"limitTimeSec": 5, "timeScale": {"init": 0.5, "endValue": 0, "duration": 1, "ease": 2},
-        "BackDominoCount": 3})")), "continueSettings.timeScale.ease");
-    EXPECT_EQ(FieldOf(Asset(R"({"limitTimeSec": 5, "timeScale": {"init": 0.5, "endValue": 0, "duration": -1, "ease": "Linear"},
-        "BackDominoCount": 3})")), "continueSettings.timeScale.duration");
-    EXPECT_EQ(FieldOf(Asset(R"({"limitTimeSec": 5, "timeScale": {"init": 0.5, "endValue": 0, "duration": 1, "ease": "Linear"},
-        "BackDominoCount": 2.5})")), "continueSettings.BackDominoCount");
-    EXPECT_EQ(FieldOf(std::string("{") + PLAYER + R"(, "fixedUpdateTimestep": {"_value": 0}, "continueSettings": )" + good + "}"),
+        "BackDominoCount": 3})")),
+              "continueSettings.timeScale.ease");
+    EXPECT_EQ(FieldOf(Asset(
+                  R"({"limitTimeSec": 5, "timeScale": {"init": 0.5, "endValue": 0, "duration": -1, "ease": "Linear"},
+        "BackDominoCount": 3})")),
+              "continueSettings.timeScale.duration");
+    EXPECT_EQ(
+        FieldOf(Asset(R"({"limitTimeSec": 5, "timeScale": {"init": 0.5, "endValue": 0, "duration": 1, "ease": "Linear"},
+        "BackDominoCount": 2.5})")),
+        "continueSettings.BackDominoCount");
+    EXPECT_EQ(FieldOf(std::string("{") + PLAYER + R"(, "fixedUpdateTimestep": {"_value": 0}, "continueSettings": )" +
+                      good + "}"),
               "fixedUpdateTimestep._value");
     EXPECT_EQ(FieldOf(R"({"playerSettings": {"_minMoveSpeed": "fast"}})"), "playerSettings._minMoveSpeed");
     EXPECT_EQ(FieldOf("{\"playerSettings\": "), "");

@@ -43,7 +43,8 @@ private:
 SkinMastersVO FourRewards() {
     std::vector<SkinMasterVO> rewards;
     for (const char* code : {"A", "B", "C", "D"}) rewards.emplace_back(code, std::string("Skins/") + code);
-    return SkinMastersVO({SkinMasterVO("Coin1", "Skins/Coin1")}, std::move(rewards), {SkinMasterVO("Key1", "Skins/Key1")});
+    return SkinMastersVO({SkinMasterVO("Coin1", "Skins/Coin1")}, std::move(rewards),
+                         {SkinMasterVO("Key1", "Skins/Key1")});
 }
 
 class NewSkinInstallerTest : public testing::SaveFolderFixture {
@@ -109,7 +110,7 @@ TEST_F(NewSkinInstallerTest, PickNextSkinMasterOfANonRewardCodeStartsAtTheFirstR
 
 TEST_F(NewSkinInstallerTest, LevelStepGrantsEveryFifthLevelFromThree) {
     const std::pair<std::int32_t, const char*> table[] = {
-        {1, "<none>"}, {2, "<none>"}, {3, "A"}, {4, "<none>"}, {5, "<none>"}, {6, "<none>"}, {7, "<none>"},
+        {1, "<none>"}, {2, "<none>"}, {3, "A"},  {4, "<none>"}, {5, "<none>"}, {6, "<none>"}, {7, "<none>"},
         {8, "B"},      {13, "C"},     {18, "D"}, {23, "A"},     {28, "B"},     {9, "<none>"}};
     for (const auto& [level, code] : table) EXPECT_EQ(GrantedAt(level), code) << "level " << level;
 }

@@ -4,9 +4,9 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <limits>
 #include <optional>
 #include <span>
-#include <limits>
 #include <string>
 #include <vector>
 
@@ -51,7 +51,8 @@ TEST_F(SaveDataTest, FirstStartGivesFreshValuesAndWritesNothing) {
     EXPECT_EQ(CoinBalanceSaveData::Instance().balance().value(), 0);
     EXPECT_EQ(LevelProgressSaveData::Instance().Count(), 0u);
 
-    for (const auto key : {SkinSaveData::KEY, SkinPointSaveData::KEY, CoinBalanceSaveData::KEY, LevelProgressSaveData::KEY})
+    for (const auto key :
+         {SkinSaveData::KEY, SkinPointSaveData::KEY, CoinBalanceSaveData::KEY, LevelProgressSaveData::KEY})
         EXPECT_FALSE(EntryExists(key)) << key;
 }
 
@@ -180,7 +181,8 @@ TEST_F(SaveDataTest, ResetSavesNothing) {
     SkinPointSaveData::Instance().Reset();
     CoinBalanceSaveData::Instance().Reset();
     LevelProgressSaveData::Instance().Reset();
-    for (const auto key : {SkinSaveData::KEY, SkinPointSaveData::KEY, CoinBalanceSaveData::KEY, LevelProgressSaveData::KEY})
+    for (const auto key :
+         {SkinSaveData::KEY, SkinPointSaveData::KEY, CoinBalanceSaveData::KEY, LevelProgressSaveData::KEY})
         EXPECT_FALSE(EntryExists(key)) << key;
 }
 

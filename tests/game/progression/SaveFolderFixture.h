@@ -20,8 +20,8 @@ protected:
     void SetUp() override {
         const char* base = std::getenv("CLACKWAY_DATA_DIR");
         const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-        _folder = std::filesystem::path(base ? base : std::filesystem::temp_directory_path().string()) /
-                  "progression" / (std::string(info->test_suite_name()) + "." + info->name());
+        _folder = std::filesystem::path(base ? base : std::filesystem::temp_directory_path().string()) / "progression" /
+                  (std::string(info->test_suite_name()) + "." + info->name());
         std::filesystem::remove_all(_folder);
         engine::save::DataFolder::Set(_folder);
         SaveDataInstances::ResetAllForTests();

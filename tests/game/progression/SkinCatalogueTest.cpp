@@ -40,7 +40,8 @@ TEST(SkinMasterVOTest, RouletteCostGrowsByFiveHundred) {
 }
 
 TEST(SkinMastersVOTest, FullListIsDefaultThenCoinRewardKey) {
-    const SkinMastersVO masters({SkinMasterVO("C1", "Skins/C1")}, {SkinMasterVO("R1", "Skins/R1"), SkinMasterVO("R2", "Skins/R2")},
+    const SkinMastersVO masters({SkinMasterVO("C1", "Skins/C1")},
+                                {SkinMasterVO("R1", "Skins/R1"), SkinMasterVO("R2", "Skins/R2")},
                                 {SkinMasterVO("K1", "Skins/K1")});
     EXPECT_EQ(Codes(masters), (std::vector<std::string>{"Default", "C1", "R1", "R2", "K1"}));
     EXPECT_EQ(masters.Count(), 5u);
@@ -122,7 +123,7 @@ TEST_F(BrokenSkinContentTest, SkinErrorsNameFileAndField) {
          "rewardUnlockables[0].particleColors[0].r"},
         {R"({"coinUnlockables": [{"code": "A", "previewResourcesPath": "Skins/A"}],
              "rewardUnlockables": [{"code": "A", "previewResourcesPath": "Skins/A"}], "keyUnlockables": []})",
-         "code"},
+         "rewardUnlockables[0].code"},
     };
     for (const auto& [text, field] : cases) {
         Write("skins.json", text);

@@ -1,0 +1,74 @@
+#include "engine/core/Component.h"
+
+#include "engine/core/Engine.h"
+#include "engine/core/Hooks.h"
+#include "engine/core/Log.h"
+#include "engine/core/Scene.h"
+
+namespace engine {
+
+Component::Component() : _gameObject(detail::constructingFor) {}
+
+Component::~Component() = default;
+
+bool Component::isDestroyed() const noexcept { return _destroying || (_gameObject && _gameObject->isDestroyed()); }
+
+Transform& Component::transform() const { return _gameObject->transform(); }
+
+const std::string& Component::name() const { return _gameObject->name(); }
+
+void Component::setEnabled(bool enabled) {
+    if (_enabled == enabled) return;
+    _enabled = enabled;
+    RefreshState();
+}
+
+void Component::Own(rx::Subscription subscription) {
+    if (_ended) {
+        subscription.Dispose();
+        return;
+    }
+    _owned.push_back(std::move(subscription));
+}
+
+RoutineHandle Component::StartRoutine(Routine routine) {
+    if (!routine.valid()) return {};
+    if (_ending) return {};
+    if (!_gameObject->activeInHierarchy()) {
+        Log::Error("Routine couldn't be started because the game object '{}' is inactive", name());
+        return {};
+    }
+    return _gameObject->scene().engine().routines().Start(std::move(routine), this);
+}
+
+void Component::StopRoutine(RoutineHandle handle) {
+    if (!handle.valid()) return;
+    _gameObject->scene().engine().routines().Stop(handle);
+}
+
+void Component::StopAllRoutines() { _gameObject->scene().engine().routines().StopOwnedBy(this); }
+
+void Component::RefreshState() {
+    GameObject& go = *_gameObject;
+    if (_awakePending || _ended || &go.transform() == this) return;
+    if (!_awoken) {
+        if (!go._activeInHierarchy) return;
+        _awoken = true;
+        detail::CallHook("Awake", go.name(), [this] { Awake(); });
+        if (_ended) return;
+    }
+    const bool want = _enabled && go._activeInHierarchy && !_ending;
+    if (want == _enabledState) return;
+    _enabledState = want;
+    if (want) {
+        if (!_started && !_startQueued && _registered) {
+            _startQueued = true;
+            go.scene().engine()._startQueue.push_back(this);
+        }
+        detail::CallHook("OnEnable", go.name(), [this] { OnEnable(); });
+    } else {
+        detail::CallHook("OnDisable", go.name(), [this] { OnDisable(); });
+    }
+}
+
+}  // namespace engine

@@ -1,0 +1,253 @@
+#include "engine/core/Engine.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/core/Errors.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Hooks.h"
+#include "engine/core/Log.h"
+#include "engine/core/Scene.h"
+
+namespace engine {
+
+namespace {
+Engine* current = nullptr;
+// Hook ids are unique across engines, so a stale id never removes another engine's hook.
+int nextHookId = 1;
+}  // namespace
+
+Engine::Engine() : _sceneManager(std::make_unique<SceneManager>(*this)), _previous(current) { current = this; }
+
+Engine::~Engine() {
+    _shuttingDown = true;
+    _routines.StopAll();
+    _sceneManager->DestroyAll();
+    _routines.StopAll();
+    _sceneManager.reset();
+    while (!_systems.empty()) _systems.pop_back();
+    if (current == this) current = _previous;
+}
+
+Engine* Engine::Current() noexcept { return current; }
+
+void Engine::setTimeScale(float scale) {
+    if (!(scale >= 0.0f) || !std::isfinite(scale)) throw ArgumentOutOfRangeError("timeScale", "must be 0 or more");
+    _clock.timeScale = scale;
+}
+
+template <typename F>
+void Engine::ForEachBehaviour(F&& fn) {
+    ++_walkDepth;
+    const std::size_t count = _behaviours.size();
+    for (std::size_t i = 0; i < count; ++i) {
+        Component* c = _behaviours[i];
+        if (c->_started && c->_enabledState && !c->_ended) fn(*c);
+    }
+    --_walkDepth;
+}
+
+template <typename F>
+void Engine::ForEachSystem(F&& fn) {
+    ++_walkDepth;
+    for (std::size_t i = 0; i < _systems.size(); ++i) {
+        EngineSystem& system = *_systems[i];
+        detail::CallHook("a system hook", "engine", [&] { fn(system); });
+    }
+    --_walkDepth;
+}
+
+void Engine::Step(float frameSeconds) {
+    if (!(frameSeconds > 0.0f) || !std::isfinite(frameSeconds)) frameSeconds = 0.0f;
+    _clock.frameCount += 1;
+    _clock.unscaledDeltaTime = frameSeconds;
+    _clock.deltaTime = frameSeconds * _clock.timeScale;
+    _clock.unscaledTime += frameSeconds;
+    _clock.time += _clock.deltaTime;
+
+    RunStarts();
+
+    // A small tolerance keeps float frame lengths (0.02f) from missing a step by rounding.
+    constexpr double tolerance = 1e-6;
+    _accumulator += _clock.deltaTime;
+    int steps = 0;
+    while (_accumulator + tolerance >= FIXED_DELTA_TIME && steps < MAX_FIXED_STEPS_PER_FRAME) {
+        _accumulator -= FIXED_DELTA_TIME;
+        ++steps;
+        _clock.fixedTime += FIXED_DELTA_TIME;
+        _clock.inFixedStep = true;
+        ForEachSystem([](EngineSystem& s) { s.OnFixedStep(FIXED_DELTA_TIME); });
+        ForEachBehaviour([](Component& c) { detail::CallHook("FixedUpdate", c.name(), [&c] { c.FixedUpdate(); }); });
+        _clock.inFixedStep = false;
+    }
+    // A stall drops the backlog instead of spiralling into ever longer frames.
+    if (_accumulator >= FIXED_DELTA_TIME) _accumulator = std::fmod(_accumulator, static_cast<double>(FIXED_DELTA_TIME));
+
+    ForEachSystem([](EngineSystem& s) { s.OnInput(); });
+    RunStarts();
+    ForEachBehaviour([](Component& c) { detail::CallHook("Update", c.name(), [&c] { c.Update(); }); });
+    ForEachSystem([](EngineSystem& s) { s.OnUpdate(); });
+    ++_walkDepth;
+    _routines.RunFramePhase();
+    --_walkDepth;
+    ForEachBehaviour([](Component& c) { detail::CallHook("LateUpdate", c.name(), [&c] { c.LateUpdate(); }); });
+    ForEachSystem([](EngineSystem& s) { s.OnLateUpdate(); });
+    ForEachSystem([](EngineSystem& s) { s.OnRender(); });
+    EndOfFrame();
+}
+
+void Engine::StepFrames(int frames, float frameSeconds) {
+    for (int i = 0; i < frames; ++i) Step(frameSeconds);
+}
+
+void Engine::EndOfFrame() {
+    ++_walkDepth;
+    _routines.RunEndOfFramePhase();
+    const std::size_t count = _endOfFrameHooks.size();
+    for (std::size_t i = 0; i < count; ++i) {
+        if (_endOfFrameHooks[i].first == 0) continue;
+        detail::CallHook("an end-of-frame hook", "engine", [this, i] { _endOfFrameHooks[i].second(); });
+    }
+    std::erase_if(_endOfFrameHooks, [](const auto& h) { return h.first == 0; });
+    --_walkDepth;
+    ForEachSystem([](EngineSystem& s) { s.OnEndOfFrame(); });
+    FlushDestroyed();
+    _sceneManager->ProcessPending();
+}
+
+int Engine::AddEndOfFrameHook(std::function<void()> fn) {
+    const int id = nextHookId++;
+    _endOfFrameHooks.emplace_back(id, std::move(fn));
+    return id;
+}
+
+void Engine::RemoveEndOfFrameHook(int id) {
+    // Only marked: the hook may be the one running now; marked hooks are dropped after the pass.
+    for (auto& hook : _endOfFrameHooks)
+        if (hook.first == id) hook.first = 0;
+    if (_walkDepth == 0) std::erase_if(_endOfFrameHooks, [](const auto& h) { return h.first == 0; });
+}
+
+Engine::BuildScope::BuildScope(Engine& engine) : _engine(engine) { ++_engine._buildDepth; }
+
+Engine::BuildScope::~BuildScope() {
+    if (--_engine._buildDepth > 0) return;
+    // Taken out first: an Awake that builds more objects opens its own scope with its own queue.
+    std::vector<Component*> queue;
+    queue.swap(_engine._awakeQueue);
+    for (Component* c : queue) {
+        c->_awakePending = false;
+        if (!c->_ended) c->RefreshState();
+    }
+}
+
+void Engine::Register(Component& component) {
+    if (&component.gameObject().transform() == &component) return;
+    component._registered = true;
+    _behaviours.push_back(&component);
+}
+
+void Engine::QueueAwake(Component& component) {
+    component._awakePending = true;
+    _awakeQueue.push_back(&component);
+}
+
+void Engine::QueueDestroy(GameObject& object) { _destroyObjects.push_back(&object); }
+
+void Engine::QueueDestroy(Component& component) { _destroyComponents.push_back(&component); }
+
+void Engine::RunStarts() {
+    if (_startQueue.empty()) return;
+    _startScratch.clear();
+    _startScratch.swap(_startQueue);
+    for (Component* c : _startScratch) {
+        c->_startQueued = false;
+        if (c->_ended || c->_started || !c->_enabledState) continue;
+        c->_started = true;
+        detail::CallHook("Start", c->name(), [c] { c->Start(); });
+    }
+    _startScratch.clear();
+}
+
+void Engine::EndComponent(Component& c) {
+    if (c._ended) return;
+    c._ending = true;
+    _routines.StopOwnedBy(&c);
+    const std::string& name = c.gameObject().name();
+    if (c._enabledState) {
+        c._enabledState = false;
+        detail::CallHook("OnDisable", name, [&c] { c.OnDisable(); });
+    }
+    if (c._awoken) detail::CallHook("OnDestroy", name, [&c] { c.OnDestroy(); });
+    _routines.StopOwnedBy(&c);
+    std::vector<rx::Subscription> owned;
+    owned.swap(c._owned);
+    for (auto& s : owned) s.Dispose();
+    c._ended = true;
+}
+
+void Engine::PurgeEnded() {
+    auto ended = [](const Component* c) { return c->_ended; };
+    std::erase_if(_behaviours, ended);
+    std::erase_if(_startQueue, ended);
+    std::erase_if(_awakeQueue, ended);
+    std::erase_if(_destroyComponents, ended);
+}
+
+void Engine::DestroyObjectsNow(std::vector<GameObject*>& roots) {
+    std::vector<GameObject*> dying;
+    // Hooks may add children to dying objects; walk again until nothing new shows up.
+    for (bool grew = true; grew;) {
+        grew = false;
+        for (GameObject* root : roots) {
+            auto walk = [this, &dying, &grew](auto& self, GameObject& go) -> void {
+                if (!go._gone) {
+                    go._gone = true;
+                    go._destroying = true;
+                    dying.push_back(&go);
+                    grew = true;
+                    for (std::size_t i = 0; i < go._components.size(); ++i) EndComponent(*go._components[i]);
+                }
+                for (std::size_t i = 0; i < go._transform->children().size(); ++i)
+                    self(self, go._transform->children()[i]->gameObject());
+            };
+            walk(walk, *root);
+        }
+    }
+    PurgeEnded();
+    for (GameObject* root : roots) {
+        Transform* parent = root->_transform->parent();
+        if (parent && !parent->gameObject()._gone) root->_transform->DetachFromParent();
+    }
+    std::erase_if(_destroyObjects, [](const GameObject* go) { return go->_gone; });
+    std::vector<Scene*> scenes;
+    for (GameObject* go : dying)
+        if (std::find(scenes.begin(), scenes.end(), go->_scene) == scenes.end()) scenes.push_back(go->_scene);
+    for (Scene* scene : scenes) std::erase_if(scene->_objects, [](const auto& go) { return go->_gone; });
+}
+
+void Engine::FlushDestroyed() {
+    if (_walkDepth > 0) return;
+    for (int round = 0; round < 32; ++round) {
+        if (_destroyObjects.empty() && _destroyComponents.empty()) return;
+        std::vector<Component*> components;
+        components.swap(_destroyComponents);
+        std::vector<GameObject*> objects;
+        objects.swap(_destroyObjects);
+
+        std::vector<GameObject*> touched;
+        for (Component* c : components) {
+            if (c->_ended || c->gameObject().isDestroyed()) continue;
+            EndComponent(*c);
+            touched.push_back(&c->gameObject());
+        }
+        PurgeEnded();
+        for (GameObject* go : touched) std::erase_if(go->_components, [](const auto& c) { return c->_ended; });
+
+        std::erase_if(objects, [](GameObject* go) { return go->_gone; });
+        DestroyObjectsNow(objects);
+    }
+    Log::Error("destruction kept queueing more destruction; the rest waits for the next frame");
+}
+
+}  // namespace engine
