@@ -4,7 +4,6 @@
 #include <string>
 
 #include "engine/di/IInitializable.h"
-#include "engine/di/Installer.h"
 
 namespace engine::di {
 
@@ -170,13 +169,6 @@ std::vector<IInitializable*> Container::ResolveInitializables() {
         if (std::find(result.begin(), result.end(), object) == result.end()) result.push_back(object);
     }
     return result;
-}
-
-void RunInstallers(Container& container, std::span<Installer* const> installers) {
-    for (Installer* installer : installers) {
-        if (installer) installer->InstallBindings(container);
-    }
-    container.InstantiateNonLazy();
 }
 
 }  // namespace engine::di

@@ -16,7 +16,7 @@ namespace clackway {
 // The endless sequence of Repeat: passes over the source again and again, asking it for a fresh
 // enumeration on every pass, and ends only when a pass yields nothing.
 template <std::ranges::view V>
-    requires std::ranges::input_range<V>
+requires std::ranges::input_range<V>
 class RepeatRange : public std::ranges::view_interface<RepeatRange<V>> {
 public:
     class Iterator {
@@ -68,9 +68,9 @@ namespace IEnumerableExtensions {
 // A new array with the source's elements in Fisher-Yates order filled from the back:
 // for m = n .. 2, k = random.Next(m), swap a[k] and a[m - 1]. The source is not changed.
 template <std::ranges::input_range R, class Random>
-    requires requires(Random& random) {
-        { random.Next(std::int32_t{2}) } -> std::convertible_to<std::int32_t>;
-    }
+requires requires(Random& random) {
+    { random.Next(std::int32_t{2}) } -> std::convertible_to<std::int32_t>;
+}
 std::vector<std::ranges::range_value_t<R>> Shuffle(R&& source, Random&& random) {
     std::vector<std::ranges::range_value_t<R>> a;
     for (auto&& element : source) a.push_back(element);
@@ -91,7 +91,7 @@ std::vector<std::ranges::range_value_t<R>> Shuffle(R&& source) {
 // The source's elements over and over, lazily; empty when the source is empty. An lvalue source is
 // referred to (it must outlive the sequence), an rvalue one is kept inside the sequence.
 template <std::ranges::viewable_range R>
-    requires std::ranges::input_range<R>
+requires std::ranges::input_range<R>
 auto Repeat(R&& source) {
     return RepeatRange<std::views::all_t<R>>(std::views::all(std::forward<R>(source)));
 }

@@ -54,7 +54,9 @@ std::int32_t SeededRandom::InternalSample() {
     return result;
 }
 
-double SeededRandom::Sample() { return InternalSample() * (1.0 / MBIG); }
+double SeededRandom::Sample() {
+    return InternalSample() * (1.0 / MBIG);
+}
 
 std::int32_t SeededRandom::Next(std::int32_t maxValue) {
     if (maxValue < 0) throw engine::ArgumentOutOfRangeError("maxValue", "must not be negative");

@@ -7,7 +7,8 @@
 namespace clackway {
 
 Layer Layer::FromIndex(std::int32_t index) {
-    if (index < 0 || index > 31) throw engine::ArgumentOutOfRangeError("index", fmt::format("{} is not in 0..31", index));
+    if (index < 0 || index > 31)
+        throw engine::ArgumentOutOfRangeError("index", fmt::format("{} is not in 0..31", index));
     for (const Layer& layer : all) {
         if (layer.index() == index) return Layer(layer.name(), layer.index());
     }

@@ -62,8 +62,8 @@ inline constexpr Layer Layer::Bumper{"Bumper", 25};
 inline constexpr Layer Layer::Background{"Background", 30};
 inline constexpr Layer Layer::SRDebugger{"SRDebugger", 31};
 
-inline constexpr std::array<Layer, 13> Layer::all{Default, TransparentFX, IgnoreRaycast, Water,          UI,
-                                                  PostProcessing, Player,     Domino,        Line,
-                                                  DominoScaffold, Bumper,     Background,    SRDebugger};
+inline constexpr std::array<Layer, 13> Layer::all{Default,        TransparentFX, IgnoreRaycast, Water, UI,
+                                                  PostProcessing, Player,        Domino,        Line,  DominoScaffold,
+                                                  Bumper,         Background,    SRDebugger};
 
 }  // namespace clackway

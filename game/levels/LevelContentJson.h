@@ -1,10 +1,8 @@
 #pragma once
 // Readers for the value shapes of level and theme content. Pulls in <nlohmann/json.hpp>: include it only
 // in the loaders' .cpp files.
-#include <nlohmann/json.hpp>
-
 #include <glm/glm.hpp>
-
+#include <nlohmann/json.hpp>
 #include <string>
 #include <string_view>
 
@@ -22,7 +20,8 @@ inline glm::vec3 ToVec3(const nlohmann::json& value, const std::string& file, co
     glm::vec3 point;
     for (int i = 0; i < 3; ++i) {
         const auto& c = value[static_cast<std::size_t>(i)];
-        if (!c.is_number()) throw engine::resources::ContentError(file, field, "expected numbers, found " + value.dump());
+        if (!c.is_number())
+            throw engine::resources::ContentError(file, field, "expected numbers, found " + value.dump());
         point[i] = c.get<float>();
     }
     return point;
@@ -41,7 +40,8 @@ inline engine::Color ToColor(const nlohmann::json& value, const std::string& fil
     for (std::size_t i = 0; i < value.size(); ++i) {
         const auto& c = value[i];
         if (!c.is_number() || c.get<float>() < 0.0f || c.get<float>() > 1.0f) {
-            throw engine::resources::ContentError(file, field, "channels must be numbers in 0..1, found " + value.dump());
+            throw engine::resources::ContentError(file, field,
+                                                  "channels must be numbers in 0..1, found " + value.dump());
         }
         channels[i] = c.get<float>();
     }

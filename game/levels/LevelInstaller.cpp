@@ -38,7 +38,8 @@ void LevelInstaller::InstallBindings(engine::di::Container& container) {
     if (_overrideLevelMaster != nullptr) {
         container.Unbind<LevelVO>();
         container.Bind<LevelVO>().FromInstance(std::make_unique<LevelVO>(_overrideLevelMaster->master(), 0));
-        if (Contains(remoteConfig.keyLevels(), 1)) container.Bind<EnableKeyVO>().FromInstance(std::make_unique<EnableKeyVO>());
+        if (Contains(remoteConfig.keyLevels(), 1))
+            container.Bind<EnableKeyVO>().FromInstance(std::make_unique<EnableKeyVO>());
         return;
     }
 

@@ -23,7 +23,8 @@ using LevelMastersAssetList = std::vector<const LevelMastersAsset*>;
 class LevelInstaller : public engine::di::Installer {
 public:
     // The assets must outlive the installer; overrideLevelMaster is normally null.
-    explicit LevelInstaller(LevelMastersAssetList levelMastersAssets, const LevelMasterAsset* overrideLevelMaster = nullptr);
+    explicit LevelInstaller(LevelMastersAssetList levelMastersAssets,
+                            const LevelMasterAsset* overrideLevelMaster = nullptr);
 
     void InstallBindings(engine::di::Container& container) override;
 

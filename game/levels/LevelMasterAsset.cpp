@@ -45,12 +45,13 @@ std::vector<SegmentData> SegmentsFromJson(const nlohmann::json& json, const std:
         const std::string where = fmt::format("segments[{}]", i);
         const auto& s = segments[i];
         SegmentData segment;
-        segment.startPoint = ToVec3(RequireField<nlohmann::json>(s, "startPoint", file, where), file,
-                                    FieldName(where, "startPoint"));
+        segment.startPoint =
+            ToVec3(RequireField<nlohmann::json>(s, "startPoint", file, where), file, FieldName(where, "startPoint"));
         segment.endPoint =
             ToVec3(RequireField<nlohmann::json>(s, "endPoint", file, where), file, FieldName(where, "endPoint"));
-        segment.controlPoint = ToVec3(OptionalField<nlohmann::json>(s, "controlPoint", file, nlohmann::json::array({0, 0, 0}), where),
-                                      file, FieldName(where, "controlPoint"));
+        segment.controlPoint =
+            ToVec3(OptionalField<nlohmann::json>(s, "controlPoint", file, nlohmann::json::array({0, 0, 0}), where),
+                   file, FieldName(where, "controlPoint"));
         segment.lineType = ToLineType(OptionalField<nlohmann::json>(s, "lineType", file, "Straight", where), file,
                                       FieldName(where, "lineType"));
         result.push_back(segment);

@@ -2,7 +2,6 @@
 // An authored level asset: the level itself plus authoring-only data (the path segments it was drawn
 // from and a change stream for the editor tool). Loaded from "<path>.json" under content/.
 #include <nlohmann/json_fwd.hpp>
-
 #include <span>
 #include <string>
 #include <string_view>

@@ -6,7 +6,9 @@
 namespace clackway {
 
 LevelMasterVO::LevelMasterVO(std::span<const glm::vec3> linePoints, std::string stageTemplate, float goalWidth)
-    : _linePoints(linePoints.begin(), linePoints.end()), _stageTemplate(std::move(stageTemplate)), _goalWidth(goalWidth) {
+    : _linePoints(linePoints.begin(), linePoints.end()),
+      _stageTemplate(std::move(stageTemplate)),
+      _goalWidth(goalWidth) {
     if (_linePoints.size() < 2) throw engine::ArgumentError("linePoints", "a level path needs at least two points");
 }
 

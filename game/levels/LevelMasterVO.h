@@ -2,7 +2,6 @@
 // One authored level: the path from the player's start to the goal, the stage template and the goal width.
 #include <glm/glm.hpp>
 #include <glm/gtc/quaternion.hpp>
-
 #include <span>
 #include <string>
 #include <vector>

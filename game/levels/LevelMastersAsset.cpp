@@ -19,7 +19,8 @@ LevelMastersAsset LevelMastersAsset::FromJson(engine::resources::Resources& reso
                                               const std::string& file) {
     using engine::resources::ContentError;
     const auto paths = engine::resources::RequireField<nlohmann::json>(json, "assets", file);
-    if (!paths.is_array() || paths.empty()) throw ContentError(file, "assets", "expected a non-empty array of level paths");
+    if (!paths.is_array() || paths.empty())
+        throw ContentError(file, "assets", "expected a non-empty array of level paths");
     std::vector<const LevelMasterAsset*> assets;
     for (std::size_t i = 0; i < paths.size(); ++i) {
         const std::string field = fmt::format("assets[{}]", i);

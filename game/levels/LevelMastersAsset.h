@@ -2,7 +2,6 @@
 // An authored level set: the level assets in play order. Loaded from "<path>.json" under content/,
 // which lists the content paths of its levels.
 #include <nlohmann/json_fwd.hpp>
-
 #include <span>
 #include <string>
 #include <string_view>

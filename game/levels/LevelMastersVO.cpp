@@ -14,7 +14,8 @@ LevelMastersVO::LevelMastersVO(std::vector<LevelMasterVO> masters) : _masters(st
 
 const LevelMasterVO& LevelMastersVO::operator[](std::int32_t index) const {
     if (index < 0 || index >= Count()) {
-        throw engine::ArgumentOutOfRangeError("index", fmt::format("{} is not a position in a set of {}", index, Count()));
+        throw engine::ArgumentOutOfRangeError("index",
+                                              fmt::format("{} is not a position in a set of {}", index, Count()));
     }
     return _masters[static_cast<std::size_t>(index)];
 }

@@ -15,8 +15,8 @@ public:
     // A fresh record: no materials, the default line colour.
     LevelThemeMasterVO() = default;
     LevelThemeMasterVO(std::shared_ptr<engine::Material> stage, std::shared_ptr<engine::Material> playerDomino,
-                       std::shared_ptr<engine::Material> environmentsDomino, std::shared_ptr<engine::Material> background,
-                       engine::Color lineColor = DEFAULT_LINE_COLOR)
+                       std::shared_ptr<engine::Material> environmentsDomino,
+                       std::shared_ptr<engine::Material> background, engine::Color lineColor = DEFAULT_LINE_COLOR)
         : _stage(std::move(stage)),
           _playerDomino(std::move(playerDomino)),
           _environmentsDomino(std::move(environmentsDomino)),

@@ -22,8 +22,8 @@ std::shared_ptr<engine::Material> MaterialFromJson(const nlohmann::json& theme, 
     if (materialName.empty()) throw ContentError(file, FieldName(field, "name"), "empty");
     auto shader = RequireField<std::string>(value, "shader", file, field);
     if (shader.empty()) throw ContentError(file, FieldName(field, "shader"), "empty");
-    const auto color = LevelContentJson::ToColor(OptionalField<nlohmann::json>(value, "color", file, {1, 1, 1, 1}, field),
-                                                 file, FieldName(field, "color"));
+    const auto color = LevelContentJson::ToColor(
+        OptionalField<nlohmann::json>(value, "color", file, {1, 1, 1, 1}, field), file, FieldName(field, "color"));
     auto material = std::make_shared<engine::Material>(std::move(materialName), std::move(shader), color);
     material->setMainTexture(OptionalField<std::string>(value, "mainTexture", file, std::string(), field));
     return material;
@@ -43,12 +43,14 @@ LevelThemeMasterVO ThemeFromJson(const nlohmann::json& theme, const std::string&
 }  // namespace
 
 LevelThemeMastersAsset LevelThemeMastersAsset::FromJson(const nlohmann::json& json, const std::string& file) {
-    const auto defaultTheme =
-        DefaultLevelThemeMasterVO(ThemeFromJson(RequireField<nlohmann::json>(json, "defaultTheme", file), file, "defaultTheme"));
+    const auto defaultTheme = DefaultLevelThemeMasterVO(
+        ThemeFromJson(RequireField<nlohmann::json>(json, "defaultTheme", file), file, "defaultTheme"));
     const auto themes = RequireField<nlohmann::json>(json, "themes", file);
-    if (!themes.is_array() || themes.empty()) throw ContentError(file, "themes", "expected a non-empty array of themes");
+    if (!themes.is_array() || themes.empty())
+        throw ContentError(file, "themes", "expected a non-empty array of themes");
     LevelThemeMasterVOList list;
-    for (std::size_t i = 0; i < themes.size(); ++i) list.push_back(ThemeFromJson(themes[i], file, fmt::format("themes[{}]", i)));
+    for (std::size_t i = 0; i < themes.size(); ++i)
+        list.push_back(ThemeFromJson(themes[i], file, fmt::format("themes[{}]", i)));
     return LevelThemeMastersAsset(defaultTheme, std::move(list));
 }
 

@@ -2,7 +2,6 @@
 // The authored themes: the default theme and the list that levels cycle through. Loaded from "<path>.json"
 // under content/.
 #include <nlohmann/json_fwd.hpp>
-
 #include <string>
 #include <string_view>
 #include <vector>
@@ -28,8 +27,8 @@ public:
     const LevelThemeMasterVOList& themes() const { return _themes; }
 
     // {"defaultTheme": THEME, "themes": [THEME, ...]} (at least one theme), where THEME is
-    // {"stage": MATERIAL, "playerDomino": ..., "environmentsDomino": ..., "background": ..., "lineColor": [r, g, b, a]},
-    // each material absent or null for none, else {"name": "...", "shader": "...", "color": [r, g, b, a],
+    // {"stage": MATERIAL, "playerDomino": ..., "environmentsDomino": ..., "background": ..., "lineColor": [r, g, b,
+    // a]}, each material absent or null for none, else {"name": "...", "shader": "...", "color": [r, g, b, a],
     // "mainTexture": "..."}. Throws ContentError naming the file and field.
     static LevelThemeMastersAsset FromJson(const nlohmann::json& json, const std::string& file);
     static const LevelThemeMastersAsset& Load(engine::resources::Resources& resources,

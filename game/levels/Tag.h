@@ -53,7 +53,8 @@ inline constexpr Tag Tag::Bumper{"Bumper"};
 inline constexpr Tag Tag::Coin{"Coin"};
 inline constexpr Tag Tag::Key{"Key"};
 
-inline constexpr std::array<Tag, 13> Tag::all{Untagged, Respawn, Finish, EditorOnly, MainCamera, Player, GameController,
-                                              Line,     MovableController, Domino, Bumper, Coin, Key};
+inline constexpr std::array<Tag, 13> Tag::all{Untagged, Respawn,        Finish, EditorOnly,        MainCamera,
+                                              Player,   GameController, Line,   MovableController, Domino,
+                                              Bumper,   Coin,           Key};
 
 }  // namespace clackway

@@ -1,4 +1,6 @@
 #include "engine/core/Engine.h"
+#include "engine/core/Errors.h"
+#include "engine/core/Log.h"
 
 #include <gtest/gtest.h>
 
@@ -52,8 +54,8 @@ struct Recorder : Component {
 };
 
 struct EngineTest : ::testing::Test {
-    Engine engine;
     std::vector<std::string> log;
+    Engine engine;
     void SetUp() override { journal = &log; }
     void TearDown() override { journal = nullptr; }
 };
@@ -111,7 +113,9 @@ TEST_F(EngineTest, FixedStepsFollowScaledTime) {
         counter.fixed = 0;
         engine.StepFrames(c.frames, c.frame);
         EXPECT_NEAR(counter.fixed, c.expectedSteps, 1) << "scale " << c.timeScale << " frame " << c.frame;
-        if (&c == &cases[0] || c.timeScale == 0.0f) EXPECT_EQ(counter.fixed, c.expectedSteps);
+        if (&c == &cases[0] || c.timeScale == 0.0f) {
+            EXPECT_EQ(counter.fixed, c.expectedSteps);
+        }
     }
 }
 

@@ -6,6 +6,8 @@
 #include <vector>
 
 #include "engine/core/Engine.h"
+#include "engine/core/Errors.h"
+#include "engine/core/Log.h"
 #include "engine/core/Prefab.h"
 #include "engine/core/Scene.h"
 #include "engine/core/Weak.h"
@@ -27,8 +29,8 @@ struct Hooks : Component {
 };
 
 struct GameObjectTest : ::testing::Test {
+    std::vector<std::string> log;  // outlives the engine, whose shutdown still writes to it
     Engine engine;
-    std::vector<std::string> log;
 };
 
 TEST_F(GameObjectTest, ActivationPropagatesDownTheHierarchy) {
@@ -101,6 +103,8 @@ TEST_F(GameObjectTest, DestroyRunsHooksOnTheWholeSubtreeAtEndOfFrame) {
     engine::Weak<Hooks> weakHooks = &childHooks;
     log.clear();
 
+    engine.Step(0.02f);
+    log.clear();
     engine::Destroy(root);
     EXPECT_TRUE(child.isDestroyed());
     EXPECT_TRUE(weakChild) << "alive until the end of the frame";
@@ -157,7 +161,8 @@ TEST_F(GameObjectTest, GetComponentVariantsSearchTheRightObjects) {
     EXPECT_EQ(root.GetComponentInChildren<Marker>(), &midMarker);
     EXPECT_EQ(root.GetComponentsInChildren<Marker>(), (std::vector<Marker*>{&midMarker, &leafMarker}));
     EXPECT_EQ(leaf.GetComponentInParent<Marker>(), &leafMarker);
-    EXPECT_EQ(leafMarker.GetComponentInParent<Component>(), &leafMarker);
+    auto& tip = GameObject::Create("tip", &leaf.transform());
+    EXPECT_EQ(tip.GetComponentInParent<Marker>(), &leafMarker);
 
     mid.SetActive(false);
     EXPECT_EQ(root.GetComponentInChildren<Marker>(), nullptr);

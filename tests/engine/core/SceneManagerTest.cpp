@@ -6,6 +6,8 @@
 #include <vector>
 
 #include "engine/core/Engine.h"
+#include "engine/core/Errors.h"
+#include "engine/core/Log.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Scene.h"
 
@@ -22,9 +24,9 @@ struct Dies : engine::Component {
 };
 
 struct SceneManagerTest : ::testing::Test {
+    std::vector<std::string> destroyed, unloaded, loaded;  // outlive the engine, whose shutdown still reports
     Engine engine;
     engine::SceneManager& scenes = engine.sceneManager();
-    std::vector<std::string> destroyed, unloaded, loaded;
     engine::rx::Subscription unloadSub, loadSub;
 
     void SetUp() override {

@@ -1,5 +1,3 @@
-#include "game/common/IEnumerableExtensions.h"
-
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -9,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "game/common/IEnumerableExtensions.h"
 #include "game/common/SeededRandom.h"
 
 namespace clackway {

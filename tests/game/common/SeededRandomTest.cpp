@@ -1,11 +1,10 @@
-#include "game/common/SeededRandom.h"
-
 #include <gtest/gtest.h>
 
 #include <cstdint>
 #include <vector>
 
 #include "engine/core/Errors.h"
+#include "game/common/SeededRandom.h"
 
 namespace clackway {
 namespace {
@@ -55,7 +54,9 @@ TEST(SeededRandomTest, NextOfZeroIsZeroAndNegativeThrows) {
     }
 }
 
-TEST(SeededRandomTest, DifferentSeedsDiffer) { EXPECT_NE(Draws(1, 1000000, 10), Draws(2, 1000000, 10)); }
+TEST(SeededRandomTest, DifferentSeedsDiffer) {
+    EXPECT_NE(Draws(1, 1000000, 10), Draws(2, 1000000, 10));
+}
 
 }  // namespace
 }  // namespace clackway

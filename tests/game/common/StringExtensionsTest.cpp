@@ -1,6 +1,6 @@
-#include "game/common/StringExtensions.h"
-
 #include <gtest/gtest.h>
+
+#include "game/common/StringExtensions.h"
 
 namespace clackway {
 namespace {

@@ -1,10 +1,9 @@
-#include "game/levels/Layer.h"
-
 #include <gtest/gtest.h>
 
 #include <set>
 
 #include "engine/core/Errors.h"
+#include "game/levels/Layer.h"
 
 namespace clackway {
 namespace {
@@ -14,9 +13,9 @@ TEST(LayerTest, TableInOrder) {
         const char* name;
         int index;
     };
-    const Row rows[] = {{"Default", 0},          {"TransparentFX", 1}, {"Ignore Raycast", 2}, {"Water", 4},
-                        {"UI", 5},               {"PostProcessing", 8}, {"Player", 20},       {"Domino", 21},
-                        {"Line", 22},            {"DominoScaffold", 23}, {"Bumper", 25},      {"Background", 30},
+    const Row rows[] = {{"Default", 0},    {"TransparentFX", 1},   {"Ignore Raycast", 2}, {"Water", 4},
+                        {"UI", 5},         {"PostProcessing", 8},  {"Player", 20},        {"Domino", 21},
+                        {"Line", 22},      {"DominoScaffold", 23}, {"Bumper", 25},        {"Background", 30},
                         {"SRDebugger", 31}};
     ASSERT_EQ(Layer::all.size(), std::size(rows));
     for (std::size_t i = 0; i < Layer::all.size(); ++i) {

@@ -85,9 +85,7 @@ protected:
     }
     void TearDown() override { std::filesystem::remove_all(dir); }
 
-    void Write(const std::string& path, const std::string& text) {
-        std::ofstream(dir / (path + ".json")) << text;
-    }
+    void Write(const std::string& path, const std::string& text) { std::ofstream(dir / (path + ".json")) << text; }
 
     // The field a ContentError names, for the loader's first failure.
     template <typename Fn>

@@ -1,5 +1,3 @@
-#include "game/levels/LevelInstaller.h"
-
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -8,6 +6,7 @@
 #include "engine/core/Log.h"
 #include "engine/di/Container.h"
 #include "game/levels/EnableKeyVO.h"
+#include "game/levels/LevelInstaller.h"
 #include "game/levels/LevelVO.h"
 #include "game/progression/LevelProgressSaveData.h"
 #include "game/services/RemoteConfigDebug.h"
@@ -50,7 +49,8 @@ protected:
     }
 
     // Runs the installer in a fresh scene container, optionally pre-bound with a handed-over level.
-    engine::di::Container& Install(const LevelMasterAsset* overrideLevel = nullptr, const LevelVO* handedOver = nullptr) {
+    engine::di::Container& Install(const LevelMasterAsset* overrideLevel = nullptr,
+                                   const LevelVO* handedOver = nullptr) {
         scene = std::make_unique<engine::di::Container>(&project);
         if (handedOver != nullptr) scene->Bind<LevelVO>().FromInstance(std::make_unique<LevelVO>(*handedOver));
         LevelInstaller installer(List(), overrideLevel);

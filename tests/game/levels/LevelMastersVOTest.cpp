@@ -1,5 +1,3 @@
-#include "game/levels/LevelMastersVO.h"
-
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -7,6 +5,7 @@
 #include <vector>
 
 #include "engine/core/Errors.h"
+#include "game/levels/LevelMastersVO.h"
 
 namespace clackway {
 namespace {
@@ -34,7 +33,8 @@ TEST(ClampToRandomIndexTest, AuthoredOrderThenSeededCycles) {
     };
     for (const auto& table : tables) {
         for (int index = 0; index < static_cast<int>(table.positions.size()); ++index) {
-            EXPECT_EQ(LevelMastersVO::ClampToRandomIndex(table.count, index), table.positions[static_cast<std::size_t>(index)])
+            EXPECT_EQ(LevelMastersVO::ClampToRandomIndex(table.count, index),
+                      table.positions[static_cast<std::size_t>(index)])
                 << "count " << table.count << " index " << index;
         }
     }

@@ -1,5 +1,3 @@
-#include "game/levels/LevelThemeInstaller.h"
-
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -14,6 +12,7 @@
 #include "engine/di/SignalBus.h"
 #include "game/flow/RetrySignal.h"
 #include "game/levels/DefaultLevelThemeMasterVO.h"
+#include "game/levels/LevelThemeInstaller.h"
 #include "game/levels/LevelThemeMastersAsset.h"
 #include "game/levels/LevelVO.h"
 #include "game/services/DebugSettings.h"
@@ -39,7 +38,8 @@ protected:
     engine::di::Container& Install(int levelIndex, std::optional<CoinBalanceVO> coin = std::nullopt) {
         scene = std::make_unique<engine::di::Container>(&project);
         const std::vector<glm::vec3> points{{0, 0, 0}, {0, 0, 4}};
-        scene->Bind<LevelVO>().FromInstance(std::make_unique<LevelVO>(LevelMasterVO(points, "Stages/Stage01", 1.5f), levelIndex));
+        scene->Bind<LevelVO>().FromInstance(
+            std::make_unique<LevelVO>(LevelMasterVO(points, "Stages/Stage01", 1.5f), levelIndex));
         if (coin) scene->Bind<CoinBalanceVO>().FromInstance(std::make_unique<CoinBalanceVO>(*coin));
         object = &engine.sceneManager().activeScene().CreateGameObject("SceneInstallers");
         installer = &object->AddComponent<LevelThemeInstaller>();

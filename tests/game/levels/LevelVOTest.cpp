@@ -1,13 +1,11 @@
-#include "game/levels/LevelVO.h"
-
 #include <gtest/gtest.h>
 
 #include <glm/gtc/quaternion.hpp>
-
 #include <vector>
 
 #include "engine/core/Errors.h"
 #include "engine/core/Math.h"
+#include "game/levels/LevelVO.h"
 
 namespace clackway {
 namespace {

@@ -1,17 +1,17 @@
-#include "game/levels/Tag.h"
-
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
+#include "game/levels/Tag.h"
+
 namespace clackway {
 namespace {
 
 TEST(TagTest, TableInOrderAndPublicTags) {
-    const std::vector<std::string> names{"Untagged", "Respawn", "Finish",  "EditorOnly", "MainCamera",
-                                         "Player",   "GameController", "Line", "MovableController",
-                                         "Domino",   "Bumper",  "Coin",    "Key"};
+    const std::vector<std::string> names{"Untagged", "Respawn",        "Finish", "EditorOnly",        "MainCamera",
+                                         "Player",   "GameController", "Line",   "MovableController", "Domino",
+                                         "Bumper",   "Coin",           "Key"};
     ASSERT_EQ(Tag::all.size(), names.size());
     for (std::size_t i = 0; i < names.size(); ++i) EXPECT_EQ(Tag::all[i].ToString(), names[i]);
 
