@@ -21,9 +21,7 @@ struct Bounds {
     // Grows to include the point.
     void Encapsulate(glm::vec3 point) { SetMinMax(glm::min(min(), point), glm::max(max(), point)); }
     // Grows to include the other box.
-    void Encapsulate(const Bounds& other) {
-        SetMinMax(glm::min(min(), other.min()), glm::max(max(), other.max()));
-    }
+    void Encapsulate(const Bounds& other) { SetMinMax(glm::min(min(), other.min()), glm::max(max(), other.max())); }
     void SetMinMax(glm::vec3 lo, glm::vec3 hi) {
         center = (lo + hi) * 0.5f;
         extents = (hi - lo) * 0.5f;

@@ -7,7 +7,9 @@ namespace engine {
 
 namespace {
 
-std::uint8_t To8(float c) { return static_cast<std::uint8_t>(std::lround(std::clamp(c, 0.0f, 1.0f) * 255.0f)); }
+std::uint8_t To8(float c) {
+    return static_cast<std::uint8_t>(std::lround(std::clamp(c, 0.0f, 1.0f) * 255.0f));
+}
 
 int HexDigit(char c) {
     if (c >= '0' && c <= '9') return c - '0';
@@ -20,7 +22,9 @@ int HexDigit(char c) {
 
 Color::Color(Color32 c) : r(c.r / 255.0f), g(c.g / 255.0f), b(c.b / 255.0f), a(c.a / 255.0f) {}
 
-Color32 Color::ToColor32() const { return {To8(r), To8(g), To8(b), To8(a)}; }
+Color32 Color::ToColor32() const {
+    return {To8(r), To8(g), To8(b), To8(a)};
+}
 
 std::optional<Color> Color::ParseHtml(std::string_view text) {
     if (text.empty() || text.front() != '#') return std::nullopt;

@@ -11,11 +11,17 @@ Component::Component() : _gameObject(detail::constructingFor) {}
 
 Component::~Component() = default;
 
-bool Component::isDestroyed() const noexcept { return _destroying || (_gameObject && _gameObject->isDestroyed()); }
+bool Component::isDestroyed() const noexcept {
+    return _destroying || (_gameObject && _gameObject->isDestroyed());
+}
 
-Transform& Component::transform() const { return _gameObject->transform(); }
+Transform& Component::transform() const {
+    return _gameObject->transform();
+}
 
-const std::string& Component::name() const { return _gameObject->name(); }
+const std::string& Component::name() const {
+    return _gameObject->name();
+}
 
 void Component::setEnabled(bool enabled) {
     if (_enabled == enabled) return;
@@ -38,7 +44,9 @@ RoutineHandle Component::StartRoutine(Routine routine) {
         Log::Error("Routine couldn't be started because the game object '{}' is inactive", name());
         return {};
     }
-    return _gameObject->scene().engine().routines().Start(std::move(routine), this);
+    Engine& engine = _gameObject->scene().engine();
+    if (engine._shuttingDown) return {};
+    return engine.routines().Start(std::move(routine), this);
 }
 
 void Component::StopRoutine(RoutineHandle handle) {
@@ -46,7 +54,9 @@ void Component::StopRoutine(RoutineHandle handle) {
     _gameObject->scene().engine().routines().Stop(handle);
 }
 
-void Component::StopAllRoutines() { _gameObject->scene().engine().routines().StopOwnedBy(this); }
+void Component::StopAllRoutines() {
+    _gameObject->scene().engine().routines().StopOwnedBy(this);
+}
 
 void Component::RefreshState() {
     GameObject& go = *_gameObject;

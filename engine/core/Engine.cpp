@@ -12,12 +12,18 @@
 namespace engine {
 
 namespace {
-Engine* current = nullptr;
+// Live engines, newest last; the newest is the current one.
+std::vector<Engine*>& LiveEngines() {
+    static std::vector<Engine*> engines;
+    return engines;
+}
 // Hook ids are unique across engines, so a stale id never removes another engine's hook.
 int nextHookId = 1;
 }  // namespace
 
-Engine::Engine() : _sceneManager(std::make_unique<SceneManager>(*this)), _previous(current) { current = this; }
+Engine::Engine() : _sceneManager(std::make_unique<SceneManager>(*this)) {
+    LiveEngines().push_back(this);
+}
 
 Engine::~Engine() {
     _shuttingDown = true;
@@ -26,10 +32,13 @@ Engine::~Engine() {
     _routines.StopAll();
     _sceneManager.reset();
     while (!_systems.empty()) _systems.pop_back();
-    if (current == this) current = _previous;
+    std::erase(LiveEngines(), this);
 }
 
-Engine* Engine::Current() noexcept { return current; }
+Engine* Engine::Current() noexcept {
+    const auto& engines = LiveEngines();
+    return engines.empty() ? nullptr : engines.back();
+}
 
 void Engine::setTimeScale(float scale) {
     if (!(scale >= 0.0f) || !std::isfinite(scale)) throw ArgumentOutOfRangeError("timeScale", "must be 0 or more");
@@ -128,7 +137,9 @@ void Engine::RemoveEndOfFrameHook(int id) {
     if (_walkDepth == 0) std::erase_if(_endOfFrameHooks, [](const auto& h) { return h.first == 0; });
 }
 
-Engine::BuildScope::BuildScope(Engine& engine) : _engine(engine) { ++_engine._buildDepth; }
+Engine::BuildScope::BuildScope(Engine& engine) : _engine(engine) {
+    ++_engine._buildDepth;
+}
 
 Engine::BuildScope::~BuildScope() {
     if (--_engine._buildDepth > 0) return;
@@ -152,9 +163,13 @@ void Engine::QueueAwake(Component& component) {
     _awakeQueue.push_back(&component);
 }
 
-void Engine::QueueDestroy(GameObject& object) { _destroyObjects.push_back(&object); }
+void Engine::QueueDestroy(GameObject& object) {
+    _destroyObjects.push_back(&object);
+}
 
-void Engine::QueueDestroy(Component& component) { _destroyComponents.push_back(&component); }
+void Engine::QueueDestroy(Component& component) {
+    _destroyComponents.push_back(&component);
+}
 
 void Engine::RunStarts() {
     if (_startQueue.empty()) return;

@@ -26,7 +26,7 @@ public:
     // Catch-up bound: a stalled frame runs at most this many fixed steps and drops the rest.
     static constexpr int MAX_FIXED_STEPS_PER_FRAME = 8;
 
-    // Becomes the current engine (the previous one comes back when this one is destroyed).
+    // Becomes the current engine (the one made before comes back when this one is destroyed).
     Engine();
     // Destroys every object (OnDisable/OnDestroy run), then the systems.
     ~Engine();
@@ -124,7 +124,6 @@ private:
     int _walkDepth = 0;
     bool _behavioursDirty = false;
     bool _shuttingDown = false;
-    Engine* _previous = nullptr;
 };
 
 }  // namespace engine

@@ -47,7 +47,9 @@ GameObject* GameObject::parentObject() const noexcept {
     return parent ? &parent->gameObject() : nullptr;
 }
 
-std::size_t GameObject::childObjectCount() const noexcept { return _transform->children().size(); }
+std::size_t GameObject::childObjectCount() const noexcept {
+    return _transform->children().size();
+}
 
 GameObject& GameObject::childObject(std::size_t index) const noexcept {
     return _transform->children()[index]->gameObject();

@@ -2,9 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
-#include <limits>
-
 #include <glm/gtx/quaternion.hpp>
+#include <limits>
 
 namespace engine::math {
 
@@ -124,7 +123,9 @@ float RoundToEven(float value) {
     return std::fmod(lower, 2.0f) == 0.0f ? lower : lower + 1.0f;
 }
 
-int RoundToInt(float value) { return static_cast<int>(RoundToEven(value)); }
+int RoundToInt(float value) {
+    return static_cast<int>(RoundToEven(value));
+}
 
 float InverseLerp(float a, float b, float value) {
     if (a == b) return 0.0f;

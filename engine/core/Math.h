@@ -22,7 +22,9 @@ bool VectorEquals(glm::vec2 a, glm::vec2 b);
 
 // Rotation by the Euler angles in degrees: Z first, then X, then Y.
 glm::quat Euler(glm::vec3 degrees);
-inline glm::quat Euler(float x, float y, float z) { return Euler(glm::vec3(x, y, z)); }
+inline glm::quat Euler(float x, float y, float z) {
+    return Euler(glm::vec3(x, y, z));
+}
 // The Euler angles (degrees, each in 0..360) that Euler() turns back into q.
 glm::vec3 ToEuler(const glm::quat& q);
 // Rotation of the given degrees about the axis (need not be normalized).
@@ -48,9 +50,13 @@ float RoundToEven(float value);
 // RoundToEven as an int.
 int RoundToInt(float value);
 
-inline float Clamp01(float v) { return v < 0.0f ? 0.0f : (v > 1.0f ? 1.0f : v); }
+inline float Clamp01(float v) {
+    return v < 0.0f ? 0.0f : (v > 1.0f ? 1.0f : v);
+}
 // a + (b - a) * t with t clamped to 0..1.
-inline float Lerp(float a, float b, float t) { return a + (b - a) * Clamp01(t); }
+inline float Lerp(float a, float b, float t) {
+    return a + (b - a) * Clamp01(t);
+}
 // Where value lies between a and b (0..1, clamped); 0 when a == b.
 float InverseLerp(float a, float b, float value);
 // value wrapped into 0..length.

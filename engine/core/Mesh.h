@@ -1,11 +1,10 @@
 #pragma once
 // Triangle geometry for drawing: positions, normals, texture coordinates and indices (three per triangle).
 #include <cstdint>
+#include <glm/glm.hpp>
 #include <memory>
 #include <string>
 #include <vector>
-
-#include <glm/glm.hpp>
 
 #include "engine/core/Bounds.h"
 

@@ -36,7 +36,9 @@ int Random::Range(int min, int maxExclusive) {
     return static_cast<int>(min + static_cast<std::int64_t>(Next() % span));
 }
 
-float Random::value() { return static_cast<float>(Next() & 0x7FFFFFu) / static_cast<float>(0x7FFFFF); }
+float Random::value() {
+    return static_cast<float>(Next() & 0x7FFFFFu) / static_cast<float>(0x7FFFFF);
+}
 
 float Random::Range(float min, float maxInclusive) {
     const float t = value();
@@ -44,8 +46,12 @@ float Random::Range(float min, float maxInclusive) {
     return t * maxInclusive + (1.0f - t) * min;
 }
 
-Random::State Random::state() { return Stream(); }
+Random::State Random::state() {
+    return Stream();
+}
 
-void Random::setState(const State& state) { Stream() = state; }
+void Random::setState(const State& state) {
+    Stream() = state;
+}
 
 }  // namespace engine

@@ -28,9 +28,13 @@ SceneManager::SceneManager(Engine& engine) : _engine(engine) {
 
 SceneManager::~SceneManager() = default;
 
-void SceneManager::RegisterScene(std::string name, Builder builder) { _builders[std::move(name)] = std::move(builder); }
+void SceneManager::RegisterScene(std::string name, Builder builder) {
+    _builders[std::move(name)] = std::move(builder);
+}
 
-bool SceneManager::HasScene(std::string_view name) const { return _builders.count(std::string(name)) != 0; }
+bool SceneManager::HasScene(std::string_view name) const {
+    return _builders.count(std::string(name)) != 0;
+}
 
 rx::Observable<rx::Unit> SceneManager::LoadScene(std::string_view name, LoadSceneMode mode) {
     if (!HasScene(name)) throw ArgumentError("sceneName", fmt::format("no scene is registered as '{}'", name));
@@ -68,7 +72,9 @@ Scene* SceneManager::GetSceneByName(std::string_view name) const {
     return nullptr;
 }
 
-void SceneManager::SetActiveScene(Scene& scene) { _active = &scene; }
+void SceneManager::SetActiveScene(Scene& scene) {
+    _active = &scene;
+}
 
 std::vector<Scene*> SceneManager::loadedScenes() const {
     std::vector<Scene*> out;
@@ -101,7 +107,8 @@ void SceneManager::ProcessPending() {
     ops.swap(_pending);
     for (Pending& op : ops) {
         if (!op.load) {
-            auto it = std::find_if(_scenes.begin(), _scenes.end(), [&op](const auto& s) { return s.get() == op.scene; });
+            auto it =
+                std::find_if(_scenes.begin(), _scenes.end(), [&op](const auto& s) { return s.get() == op.scene; });
             if (it != _scenes.end() && op.scene->_unloading) Unload(*op.scene);
             continue;
         }

@@ -40,7 +40,9 @@ float Time::timeScale() {
 void Time::setTimeScale(float scale) {
     if (Engine* e = Engine::Current()) e->setTimeScale(scale);
 }
-float Time::fixedDeltaTime() { return Engine::FIXED_DELTA_TIME; }
+float Time::fixedDeltaTime() {
+    return Engine::FIXED_DELTA_TIME;
+}
 std::int64_t Time::frameCount() {
     const auto* c = Clock();
     return c ? c->frameCount : 0;

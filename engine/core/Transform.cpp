@@ -1,7 +1,6 @@
 #include "engine/core/Transform.h"
 
 #include <algorithm>
-
 #include <glm/gtc/matrix_transform.hpp>
 
 #include "engine/core/Errors.h"
@@ -101,11 +100,17 @@ void Transform::SetSiblingIndex(int index) {
     siblings.insert(siblings.begin() + static_cast<std::ptrdiff_t>(at), this);
 }
 
-void Transform::setLocalRotation(const glm::quat& q) noexcept { _localRotation = glm::normalize(q); }
+void Transform::setLocalRotation(const glm::quat& q) noexcept {
+    _localRotation = glm::normalize(q);
+}
 
-glm::vec3 Transform::localEulerAngles() const { return math::ToEuler(_localRotation); }
+glm::vec3 Transform::localEulerAngles() const {
+    return math::ToEuler(_localRotation);
+}
 
-void Transform::setLocalEulerAngles(glm::vec3 degrees) { _localRotation = math::Euler(degrees); }
+void Transform::setLocalEulerAngles(glm::vec3 degrees) {
+    _localRotation = math::Euler(degrees);
+}
 
 glm::vec3 Transform::position() const {
     if (!_parent) return _localPosition;
@@ -129,17 +134,31 @@ void Transform::SetPositionAndRotation(glm::vec3 p, const glm::quat& q) {
     setRotation(q);
 }
 
-glm::vec3 Transform::eulerAngles() const { return math::ToEuler(rotation()); }
+glm::vec3 Transform::eulerAngles() const {
+    return math::ToEuler(rotation());
+}
 
-void Transform::setEulerAngles(glm::vec3 degrees) { setRotation(math::Euler(degrees)); }
+void Transform::setEulerAngles(glm::vec3 degrees) {
+    setRotation(math::Euler(degrees));
+}
 
-glm::vec3 Transform::lossyScale() const { return _parent ? _parent->lossyScale() * _localScale : _localScale; }
+glm::vec3 Transform::lossyScale() const {
+    return _parent ? _parent->lossyScale() * _localScale : _localScale;
+}
 
-glm::vec3 Transform::forward() const { return rotation() * glm::vec3(0, 0, 1); }
-glm::vec3 Transform::right() const { return rotation() * glm::vec3(1, 0, 0); }
-glm::vec3 Transform::up() const { return rotation() * glm::vec3(0, 1, 0); }
+glm::vec3 Transform::forward() const {
+    return rotation() * glm::vec3(0, 0, 1);
+}
+glm::vec3 Transform::right() const {
+    return rotation() * glm::vec3(1, 0, 0);
+}
+glm::vec3 Transform::up() const {
+    return rotation() * glm::vec3(0, 1, 0);
+}
 
-void Transform::setForward(glm::vec3 direction) { setRotation(math::LookRotation(direction)); }
+void Transform::setForward(glm::vec3 direction) {
+    setRotation(math::LookRotation(direction));
+}
 
 glm::mat4 Transform::localToWorldMatrix() const {
     glm::mat4 local = glm::translate(glm::mat4(1.0f), _localPosition) * glm::mat4_cast(_localRotation) *
@@ -147,7 +166,9 @@ glm::mat4 Transform::localToWorldMatrix() const {
     return _parent ? _parent->localToWorldMatrix() * local : local;
 }
 
-glm::mat4 Transform::worldToLocalMatrix() const { return glm::inverse(localToWorldMatrix()); }
+glm::mat4 Transform::worldToLocalMatrix() const {
+    return glm::inverse(localToWorldMatrix());
+}
 
 glm::vec3 Transform::TransformPoint(glm::vec3 p) const {
     return glm::vec3(localToWorldMatrix() * glm::vec4(p, 1.0f));
@@ -157,11 +178,17 @@ glm::vec3 Transform::InverseTransformPoint(glm::vec3 p) const {
     return glm::vec3(worldToLocalMatrix() * glm::vec4(p, 1.0f));
 }
 
-glm::vec3 Transform::TransformDirection(glm::vec3 d) const { return rotation() * d; }
+glm::vec3 Transform::TransformDirection(glm::vec3 d) const {
+    return rotation() * d;
+}
 
-glm::vec3 Transform::InverseTransformDirection(glm::vec3 d) const { return glm::inverse(rotation()) * d; }
+glm::vec3 Transform::InverseTransformDirection(glm::vec3 d) const {
+    return glm::inverse(rotation()) * d;
+}
 
-glm::vec3 Transform::TransformVector(glm::vec3 v) const { return glm::vec3(localToWorldMatrix() * glm::vec4(v, 0.0f)); }
+glm::vec3 Transform::TransformVector(glm::vec3 v) const {
+    return glm::vec3(localToWorldMatrix() * glm::vec4(v, 0.0f));
+}
 
 void Transform::Translate(glm::vec3 translation, Space relativeTo) {
     setPosition(position() + (relativeTo == Space::Self ? TransformDirection(translation) : translation));
@@ -191,6 +218,8 @@ void Transform::LookAt(glm::vec3 worldPosition, glm::vec3 worldUp) {
     setRotation(math::LookRotation(direction, worldUp));
 }
 
-void Transform::LookAt(const Transform& target, glm::vec3 worldUp) { LookAt(target.position(), worldUp); }
+void Transform::LookAt(const Transform& target, glm::vec3 worldUp) {
+    LookAt(target.position(), worldUp);
+}
 
 }  // namespace engine

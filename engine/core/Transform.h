@@ -1,11 +1,10 @@
 #pragma once
 // Position, rotation and scale of a GameObject, relative to its parent (local) and to the world.
 // Left-handed, y up, +z forward; Euler angles in degrees, applied Z then X then Y, read back each in 0..360.
-#include <string_view>
-#include <vector>
-
 #include <glm/glm.hpp>
 #include <glm/gtc/quaternion.hpp>
+#include <string_view>
+#include <vector>
 
 #include "engine/core/Component.h"
 

@@ -6,9 +6,10 @@
 #include <cstdint>
 #include <exception>
 #include <optional>
-#include <stdexcept>
 #include <type_traits>
 #include <utility>
+
+#include "engine/core/Errors.h"
 
 namespace engine {
 
@@ -93,8 +94,10 @@ public:
     }
     T await_resume() {
         if (!_handle) {
-            if constexpr (std::is_void_v<T>) return;
-            else throw std::logic_error("awaited an empty routine");
+            if constexpr (std::is_void_v<T>)
+                return;
+            else
+                throw InvalidOperationError("awaited an empty routine");
         }
         if (_handle.promise().error) std::rethrow_exception(_handle.promise().error);
         if constexpr (!std::is_void_v<T>) return std::move(*_handle.promise().value);

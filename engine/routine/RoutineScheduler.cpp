@@ -160,13 +160,26 @@ void RoutineScheduler::RunFramePhase() {
         bool ready = false;
         switch (r.wait) {
             case WaitKind::None:
-            case WaitKind::EndOfFrame: break;
-            case WaitKind::NextFrame: ready = later; break;
-            case WaitKind::ScaledTime: ready = later && _clock.time + TIME_TOLERANCE >= r.until; break;
-            case WaitKind::RealTime: ready = later && _clock.unscaledTime + TIME_TOLERANCE >= r.until; break;
-            case WaitKind::Until: ready = later && Check(r, true); break;
-            case WaitKind::While: ready = later && Check(r, false); break;
-            case WaitKind::Signal: ready = r.signaled; break;
+            case WaitKind::EndOfFrame:
+                break;
+            case WaitKind::NextFrame:
+                ready = later;
+                break;
+            case WaitKind::ScaledTime:
+                ready = later && _clock.time + TIME_TOLERANCE >= r.until;
+                break;
+            case WaitKind::RealTime:
+                ready = later && _clock.unscaledTime + TIME_TOLERANCE >= r.until;
+                break;
+            case WaitKind::Until:
+                ready = later && Check(r, true);
+                break;
+            case WaitKind::While:
+                ready = later && Check(r, false);
+                break;
+            case WaitKind::Signal:
+                ready = r.signaled;
+                break;
         }
         if (ready && !r.stopped) Resume(r);
     }

@@ -102,9 +102,8 @@ Observable<std::int64_t> EveryUpdate() {
 }
 
 Observable<Unit> FromRoutine(std::function<Routine()> factory) {
-    return Observable<Unit>::Create([factory](Observer<Unit> observer) {
-        return StartUnowned(RunAndNotify(factory, observer));
-    });
+    return Observable<Unit>::Create(
+        [factory](Observer<Unit> observer) { return StartUnowned(RunAndNotify(factory, observer)); });
 }
 
 namespace detail {

@@ -68,8 +68,7 @@ private:
         o.OnCompleted();
     }
 
-    explicit AsyncSubject(std::shared_ptr<Core> core)
-        : Observable<T>(MakeSubscribe(core)), _core(std::move(core)) {}
+    explicit AsyncSubject(std::shared_ptr<Core> core) : Observable<T>(MakeSubscribe(core)), _core(std::move(core)) {}
 
     static typename Observable<T>::SubscribeFn MakeSubscribe(const std::shared_ptr<Core>& core) {
         std::weak_ptr<Core> weak = core;

@@ -81,11 +81,11 @@ public:
             state->remaining = sources.size();
             for (const auto& source : sources) {
                 if (o.isStopped()) break;
-                state->subs.Add(source.Subscribe(
-                    [o](const T& v) { o.OnNext(v); }, [o](std::exception_ptr e) { o.OnError(e); },
-                    [o, state] {
-                        if (--state->remaining == 0) o.OnCompleted();
-                    }));
+                state->subs.Add(source.Subscribe([o](const T& v) { o.OnNext(v); },
+                                                 [o](std::exception_ptr e) { o.OnError(e); },
+                                                 [o, state] {
+                                                     if (--state->remaining == 0) o.OnCompleted();
+                                                 }));
             }
             return Subscription([state] { state->subs.Dispose(); });
         });
@@ -125,11 +125,11 @@ public:
             }
             for (std::size_t i = 0; i < sources.size(); ++i) {
                 if (o.isStopped()) break;
-                state->subs.Add(sources[i].Subscribe(
-                    [state, i](const T& v) { state->values[i] = v; }, [o](std::exception_ptr e) { o.OnError(e); },
-                    [state, finish] {
-                        if (--state->remaining == 0) finish();
-                    }));
+                state->subs.Add(sources[i].Subscribe([state, i](const T& v) { state->values[i] = v; },
+                                                     [o](std::exception_ptr e) { o.OnError(e); },
+                                                     [state, finish] {
+                                                         if (--state->remaining == 0) finish();
+                                                     }));
             }
             return Subscription([state] { state->subs.Dispose(); });
         });
@@ -294,10 +294,11 @@ public:
     Observable DoOnCompleted(F fn) const {
         auto src = *this;
         return Create([src, fn](Observer<T> o) {
-            return src.Subscribe([o](const T& v) { o.OnNext(v); }, Forward(o), [o, fn]() mutable {
-                fn();
-                o.OnCompleted();
-            });
+            return src.Subscribe([o](const T& v) { o.OnNext(v); }, Forward(o),
+                                 [o, fn]() mutable {
+                                     fn();
+                                     o.OnCompleted();
+                                 });
         });
     }
 
@@ -310,9 +311,10 @@ public:
         auto src = *this;
         return Create([src, other](Observer<T> o) -> Subscription {
             auto current = std::make_shared<Subscription>();
-            auto first = src.Subscribe([o](const T& v) { o.OnNext(v); }, Forward(o), [o, other, current] {
-                if (!o.isStopped()) *current = other.Subscribe(o);
-            });
+            auto first = src.Subscribe([o](const T& v) { o.OnNext(v); }, Forward(o),
+                                       [o, other, current] {
+                                           if (!o.isStopped()) *current = other.Subscribe(o);
+                                       });
             // If the first completed during its own subscription, `current` already holds the second.
             if (current->isDisposed()) *current = std::move(first);
             return Subscription([current] { current->Dispose(); });

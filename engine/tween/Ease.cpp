@@ -29,8 +29,12 @@ float OutBounce(float t) {
 }
 
 // In/out halves of the polynomial curves of the given power.
-float InPow(float t, float p) { return std::pow(t, p); }
-float OutPow(float t, float p) { return 1.0f - std::pow(1.0f - t, p); }
+float InPow(float t, float p) {
+    return std::pow(t, p);
+}
+float OutPow(float t, float p) {
+    return 1.0f - std::pow(1.0f - t, p);
+}
 float InOutPow(float t, float p) {
     return t < 0.5f ? std::pow(2.0f, p - 1.0f) * std::pow(t, p) : 1.0f - std::pow(-2.0f * t + 2.0f, p) / 2.0f;
 }
@@ -103,10 +107,11 @@ float Evaluate(Ease ease, float t) {
         case Ease::OutElastic:
             return std::pow(2.0f, -10.0f * t) * std::sin((t * 10.0f - 0.75f) * ELASTIC) + 1.0f;
         case Ease::InOutElastic:
-            return t < 0.5f ? -(std::pow(2.0f, 20.0f * t - 10.0f) * std::sin((20.0f * t - 11.125f) * ELASTIC_IN_OUT)) / 2.0f
-                            : (std::pow(2.0f, -20.0f * t + 10.0f) * std::sin((20.0f * t - 11.125f) * ELASTIC_IN_OUT)) /
-                                      2.0f +
-                                  1.0f;
+            return t < 0.5f
+                       ? -(std::pow(2.0f, 20.0f * t - 10.0f) * std::sin((20.0f * t - 11.125f) * ELASTIC_IN_OUT)) / 2.0f
+                       : (std::pow(2.0f, -20.0f * t + 10.0f) * std::sin((20.0f * t - 11.125f) * ELASTIC_IN_OUT)) /
+                                 2.0f +
+                             1.0f;
         case Ease::InBounce:
             return 1.0f - OutBounce(1.0f - t);
         case Ease::OutBounce:

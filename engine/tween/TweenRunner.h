@@ -71,7 +71,8 @@ private:
     void Kill(std::uint32_t index, bool complete);
     void Advance(std::uint32_t index, float dt);
     // Writes the value at the cycle position; false if the linked target died (the tween is then killed).
-    bool ApplyAt(State& s, float cycleT);
+    bool ApplyAt(std::uint32_t index, float cycleT);
+    // Writes the end state, ends the tween and fires its completion.
     void Finish(std::uint32_t index);
     void Release(std::uint32_t index);
     void FlushReleased();
@@ -83,6 +84,7 @@ private:
     std::vector<std::uint32_t> _released;  // freed while a callback may run; reused after
     std::uint64_t _pass = 0;
     int _depth = 0;
+    bool _inPass = false;
     std::shared_ptr<const bool> _alive = std::make_shared<const bool>(true);
 };
 

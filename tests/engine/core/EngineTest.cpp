@@ -1,13 +1,12 @@
-#include "engine/core/Engine.h"
-#include "engine/core/Errors.h"
-#include "engine/core/Log.h"
-
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
+#include "engine/core/Engine.h"
+#include "engine/core/Errors.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
 #include "engine/core/Time.h"
 #include "engine/routine/Waits.h"
 
@@ -101,11 +100,11 @@ TEST_F(EngineTest, FixedStepsFollowScaledTime) {
         int expectedSteps;
     };
     const Case cases[] = {
-        {1.0f, 0.02f, 50, 50},        // one step per frame
-        {1.0f, 1.0f / 60.0f, 60, 50}, // steps follow time, not frames
-        {0.5f, 0.02f, 50, 25},        // half speed, half the steps
-        {0.0f, 0.02f, 50, 0},         // paused: no fixed step at all
-        {1.0f, 1.0f, 3, 24},          // stalls are capped at 8 steps per frame
+        {1.0f, 0.02f, 50, 50},         // one step per frame
+        {1.0f, 1.0f / 60.0f, 60, 50},  // steps follow time, not frames
+        {0.5f, 0.02f, 50, 25},         // half speed, half the steps
+        {0.0f, 0.02f, 50, 0},          // paused: no fixed step at all
+        {1.0f, 1.0f, 3, 24},           // stalls are capped at 8 steps per frame
     };
     for (const Case& c : cases) {
         engine.setTimeScale(c.timeScale);

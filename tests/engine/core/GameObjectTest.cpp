@@ -1,5 +1,3 @@
-#include "engine/core/GameObject.h"
-
 #include <gtest/gtest.h>
 
 #include <string>
@@ -7,6 +5,7 @@
 
 #include "engine/core/Engine.h"
 #include "engine/core/Errors.h"
+#include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Prefab.h"
 #include "engine/core/Scene.h"
@@ -73,21 +72,25 @@ TEST_F(GameObjectTest, DestroyingDuringUpdateDoesNotBreakTheWalk) {
     // Every updater destroys the next object and adds a component to itself mid-walk.
     struct Updater : Component {
         GameObject* victim = nullptr;
-        int updates = 0;
+        int* updates = nullptr;
         void Update() override {
-            ++updates;
+            ++*updates;
             if (victim) engine::Destroy(*victim);
             gameObject().AddComponent<Component>();
         }
     };
     std::vector<Updater*> updaters;
-    for (int i = 0; i < 6; ++i) updaters.push_back(&GameObject::Create("u" + std::to_string(i)).AddComponent<Updater>());
+    std::vector<int> updates(6, 0);
+    for (int i = 0; i < 6; ++i) {
+        updaters.push_back(&GameObject::Create("u" + std::to_string(i)).AddComponent<Updater>());
+        updaters.back()->updates = &updates[static_cast<std::size_t>(i)];
+    }
     for (int i = 0; i < 5; ++i) updaters[i]->victim = &updaters[i + 1]->gameObject();
     std::vector<engine::Weak<Updater>> handles(updaters.begin(), updaters.end());
 
     engine.Step(0.02f);
     // Destroyed objects still finish the frame: all six ran.
-    for (auto* u : updaters) EXPECT_EQ(u->updates, 1);
+    EXPECT_EQ(updates, std::vector<int>(6, 1));
     EXPECT_TRUE(handles[0]);
     for (int i = 1; i < 6; ++i) EXPECT_FALSE(handles[i]) << i;
     EXPECT_EQ(engine.sceneManager().activeScene().rootObjects().size(), 1u);
@@ -229,6 +232,19 @@ TEST_F(GameObjectTest, WeakHandlesAreEmptyForNullAndConvertUpwards) {
     engine.FlushDestroyed();
     EXPECT_FALSE(weakBase);
     EXPECT_FALSE(weakDerived);
+}
+
+TEST_F(GameObjectTest, OwnedSubscriptionsEndWithTheComponent) {
+    int ended = 0;
+    auto& go = GameObject::Create("owner");
+    auto& c = go.AddComponent<Component>();
+    engine::rx::Subscription([&ended] { ++ended; }).AddTo(c);
+    c.Own(engine::rx::Subscription([&ended] { ++ended; }));
+    engine.Step(0.02f);
+    EXPECT_EQ(ended, 0);
+    engine::Destroy(c);
+    engine.Step(0.02f);
+    EXPECT_EQ(ended, 2);
 }
 
 TEST_F(GameObjectTest, EngineShutdownRunsLastHooks) {

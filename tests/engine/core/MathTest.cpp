@@ -1,10 +1,9 @@
-#include "engine/core/Math.h"
-
 #include <gtest/gtest.h>
 
 #include <limits>
 #include <set>
 
+#include "engine/core/Math.h"
 #include "engine/core/Random.h"
 
 namespace {
@@ -27,8 +26,8 @@ TEST(MathTest, SignedAngle2DIsCounterClockwisePositive) {
         glm::vec2 from, to;
         float expected;
     };
-    const Case cases[] = {{{1, 0}, {0, 1}, 90}, {{1, 0}, {0, -1}, -90}, {{1, 0}, {-1, 0.0001f}, 180},
-                          {{0, 1}, {1, 1}, -45}, {{1, 0}, {1, 0}, 0},   {{0, 0}, {1, 0}, 0}};
+    const Case cases[] = {{{1, 0}, {0, 1}, 90},  {{1, 0}, {0, -1}, -90}, {{1, 0}, {-1, 0.0001f}, 180},
+                          {{0, 1}, {1, 1}, -45}, {{1, 0}, {1, 0}, 0},    {{0, 0}, {1, 0}, 0}};
     for (const Case& c : cases) EXPECT_NEAR(math::SignedAngle2D(c.from, c.to), c.expected, 0.01f);
 }
 
@@ -41,7 +40,7 @@ TEST(MathTest, RotateTowardsNeverOvershoots) {
 }
 
 TEST(MathTest, RoundToEvenSendsHalvesToTheEvenNeighbour) {
-    const std::pair<float, float> cases[] = {{0.5f, 0}, {1.5f, 2}, {2.5f, 2}, {-0.5f, 0}, {-1.5f, -2},
+    const std::pair<float, float> cases[] = {{0.5f, 0}, {1.5f, 2}, {2.5f, 2},   {-0.5f, 0}, {-1.5f, -2},
                                              {2.4f, 2}, {2.6f, 3}, {-2.6f, -3}, {3.0f, 3}};
     for (auto [in, out] : cases) EXPECT_EQ(math::RoundToEven(in), out) << in;
     EXPECT_EQ(math::RoundToInt(-3.5f), -4);

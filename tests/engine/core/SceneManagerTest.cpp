@@ -1,5 +1,3 @@
-#include "engine/core/SceneManager.h"
-
 #include <gtest/gtest.h>
 
 #include <string>
@@ -7,9 +5,10 @@
 
 #include "engine/core/Engine.h"
 #include "engine/core/Errors.h"
-#include "engine/core/Log.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
 #include "engine/core/Scene.h"
+#include "engine/core/SceneManager.h"
 
 namespace {
 

@@ -1,13 +1,12 @@
-#include "engine/core/Transform.h"
-
 #include <gtest/gtest.h>
 
 #include "engine/core/Engine.h"
 #include "engine/core/Errors.h"
-#include "engine/core/Log.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
 #include "engine/core/Math.h"
 #include "engine/core/Scene.h"
+#include "engine/core/Transform.h"
 
 namespace {
 
@@ -54,7 +53,7 @@ TEST_F(TransformTest, EulerOrderIsZThenXThenY) {
 
 TEST_F(TransformTest, TippingForwardChangesXAndSidewaysChangesZ) {
     auto& piece = GameObject::Create("piece").transform();
-    piece.setEulerAngles({0, 90, 0});  // facing +x
+    piece.setEulerAngles({0, 90, 0});                              // facing +x
     piece.Rotate(glm::vec3(1, 0, 0), 20.0f, engine::Space::Self);  // tips over its own forward
     ExpectVec(piece.eulerAngles(), {20, 90, 0}, 1e-3f);
     piece.setEulerAngles({0, 90, 0});

@@ -1,5 +1,3 @@
-#include "engine/routine/Routine.h"
-
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -10,6 +8,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Weak.h"
+#include "engine/routine/Routine.h"
 #include "engine/routine/Waits.h"
 #include "engine/rx/Subject.h"
 
@@ -50,16 +49,42 @@ TEST_F(RoutineTest, EachWaitUsesItsOwnClock) {
         int frames;  // of 0.1 s
     };
     const Case cases[] = {
-        {"seconds", 1.0f, [](bool& d) -> Routine { co_await engine::WaitForSeconds(1.0f); d = true; }, 10},
+        {"seconds", 1.0f,
+         [](bool& d) -> Routine {
+             co_await engine::WaitForSeconds(1.0f);
+             d = true;
+         },
+         10},
         {"seconds at half speed", 0.5f,
-         [](bool& d) -> Routine { co_await engine::WaitForSeconds(1.0f); d = true; }, 20},
+         [](bool& d) -> Routine {
+             co_await engine::WaitForSeconds(1.0f);
+             d = true;
+         },
+         20},
         {"seconds when paused", 0.0f,
-         [](bool& d) -> Routine { co_await engine::WaitForSeconds(1.0f); d = true; }, -1},
+         [](bool& d) -> Routine {
+             co_await engine::WaitForSeconds(1.0f);
+             d = true;
+         },
+         -1},
         {"realtime when paused", 0.0f,
-         [](bool& d) -> Routine { co_await engine::WaitForSecondsRealtime(1.0f); d = true; }, 10},
-        {"next frame", 1.0f, [](bool& d) -> Routine { co_await engine::NextFrame(); d = true; }, 1},
+         [](bool& d) -> Routine {
+             co_await engine::WaitForSecondsRealtime(1.0f);
+             d = true;
+         },
+         10},
+        {"next frame", 1.0f,
+         [](bool& d) -> Routine {
+             co_await engine::NextFrame();
+             d = true;
+         },
+         1},
         {"zero seconds is a frame", 1.0f,
-         [](bool& d) -> Routine { co_await engine::WaitForSeconds(0.0f); d = true; }, 1},
+         [](bool& d) -> Routine {
+             co_await engine::WaitForSeconds(0.0f);
+             d = true;
+         },
+         1},
     };
     for (const Case& c : cases) {
         engine.setTimeScale(c.timeScale);

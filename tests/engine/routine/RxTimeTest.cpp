@@ -1,5 +1,3 @@
-#include "engine/routine/RxTime.h"
-
 #include <gtest/gtest.h>
 
 #include <vector>
@@ -7,6 +5,7 @@
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Time.h"
+#include "engine/routine/RxTime.h"
 #include "engine/routine/Waits.h"
 #include "engine/rx/Subject.h"
 
@@ -24,7 +23,8 @@ TEST_F(RxTimeTest, TimerEmitsOnceOnItsClock) {
         engine.setTimeScale(0.5f);
         int fired = 0;
         bool completed = false;
-        auto sub = rx::Timer(1.0f, realtime).Subscribe([&fired](rx::Unit) { ++fired; }, [&completed] { completed = true; });
+        auto sub =
+            rx::Timer(1.0f, realtime).Subscribe([&fired](rx::Unit) { ++fired; }, [&completed] { completed = true; });
         engine.StepFrames(10, 0.1f);
         EXPECT_EQ(fired, realtime ? 1 : 0);
         engine.StepFrames(10, 0.1f);

@@ -1,11 +1,10 @@
-#include "engine/rx/Observable.h"
-
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
 #include "engine/rx/AsyncSubject.h"
+#include "engine/rx/Observable.h"
 #include "engine/rx/Subject.h"
 
 using engine::rx::AsyncSubject;
@@ -131,7 +130,8 @@ TEST(Observable, MergeInterleavesAndCompletesAfterAllSources) {
     EXPECT_EQ(merged.values, (std::vector<int>{1, 2, 3}));
     EXPECT_EQ(merged.completed, 1);
 
-    Recorder<int> firstOfMerge(Observable<int>::Merge({Observable<int>::Return(1), a, Observable<int>::Return(2)}).Take(1));
+    Recorder<int> firstOfMerge(
+        Observable<int>::Merge({Observable<int>::Return(1), a, Observable<int>::Return(2)}).Take(1));
     EXPECT_EQ(firstOfMerge.values, (std::vector<int>{1}));
 }
 
@@ -140,7 +140,7 @@ TEST(Observable, WhenAllEmitsOnceWithLastValuesWhenAllComplete) {
     std::vector<std::vector<int>> results;
     int completed = 0;
     auto sub = Observable<int>::WhenAll({a, b}).Subscribe([&](const std::vector<int>& v) { results.push_back(v); },
-                                                           [&] { ++completed; });
+                                                          [&] { ++completed; });
     a.OnNext(1);
     a.OnNext(2);
     b.OnNext(9);
@@ -153,8 +153,8 @@ TEST(Observable, WhenAllEmitsOnceWithLastValuesWhenAllComplete) {
 
     Subject<Unit> u1, u2;
     int units = 0;
-    auto unitSub = Observable<Unit>::WhenAll({u1, u2, Observable<Unit>::Return(Unit{})})
-                       .Subscribe([&](const Unit&) { ++units; });
+    auto unitSub =
+        Observable<Unit>::WhenAll({u1, u2, Observable<Unit>::Return(Unit{})}).Subscribe([&](const Unit&) { ++units; });
     u2.OnCompleted();
     u1.OnCompleted();
     EXPECT_EQ(units, 1);
@@ -168,7 +168,7 @@ TEST(Observable, WhenAllFailsOnTheFirstError) {
     Subject<int> a, b;
     int errors = 0;
     auto sub = Observable<int>::WhenAll({a, b}).Subscribe([](const std::vector<int>&) { FAIL(); },
-                                                           [&](std::exception_ptr) { ++errors; }, [] { FAIL(); });
+                                                          [&](std::exception_ptr) { ++errors; }, [] { FAIL(); });
     a.OnError(std::make_exception_ptr(std::runtime_error("x")));
     EXPECT_EQ(errors, 1);
     EXPECT_FALSE(b.hasObservers());
@@ -215,7 +215,8 @@ TEST(Observable, ConcatRunsSourcesOneAfterAnother) {
 TEST(Observable, SelectManyMergesInnerStreams) {
     Subject<int> outer;
     Subject<std::string> innerA, innerB;
-    Recorder<std::string> r(outer.SelectMany([&](int v) { return v == 0 ? innerA.AsObservable() : innerB.AsObservable(); }));
+    Recorder<std::string> r(
+        outer.SelectMany([&](int v) { return v == 0 ? innerA.AsObservable() : innerB.AsObservable(); }));
     outer.OnNext(0);
     outer.OnNext(1);
     innerB.OnNext("b");
@@ -255,8 +256,10 @@ TEST(Observable, RepeatResubscribesAndStopsOnAnEmptySynchronousSource) {
 TEST(Observable, ErrorsPassThroughOperators) {
     Subject<int> s;
     std::exception_ptr got;
-    auto sub = s.Where([](int) { return true; }).Select([](int v) { return v; }).Take(5).Subscribe(
-        [](const int&) {}, [&](std::exception_ptr e) { got = e; }, [] {});
+    auto sub = s.Where([](int) { return true; })
+                   .Select([](int v) { return v; })
+                   .Take(5)
+                   .Subscribe([](const int&) {}, [&](std::exception_ptr e) { got = e; }, [] {});
     s.OnError(std::make_exception_ptr(std::runtime_error("x")));
     EXPECT_TRUE(got);
 }

@@ -1,9 +1,9 @@
-#include "engine/rx/ReactiveProperty.h"
-
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
+
+#include "engine/rx/ReactiveProperty.h"
 
 using engine::rx::ReactiveProperty;
 using engine::rx::ReadOnlyReactiveProperty;

@@ -1,10 +1,10 @@
-#include "engine/rx/Subject.h"
-
 #include <gtest/gtest.h>
 
 #include <memory>
 #include <optional>
 #include <vector>
+
+#include "engine/rx/Subject.h"
 
 using engine::rx::Subject;
 using engine::rx::Subscription;

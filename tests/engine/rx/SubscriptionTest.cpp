@@ -1,11 +1,10 @@
-#include "engine/rx/Subscription.h"
-
 #include <gtest/gtest.h>
 
 #include <vector>
 
 #include "engine/rx/CompositeSubscription.h"
 #include "engine/rx/Subject.h"
+#include "engine/rx/Subscription.h"
 
 using engine::rx::CompositeSubscription;
 using engine::rx::Subject;
