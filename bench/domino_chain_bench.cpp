@@ -1,14 +1,51 @@
 // Domino chain benchmarks: one iteration is one 0.02 s frame while the front of a toppling chain runs through
-// its last fifth. BareBulletChain is the plain Bullet peer with no engine around it.
+// its last fifth. BareBulletChain is the plain Bullet peer with no engine around it; DominoChain is the game's own
+// chain, laid through Domino/DominoPutter and stepped as whole engine frames.
 #include "bench/DominoChainLayout.h"
 
 #include <benchmark/benchmark.h>
 #include <btBulletDynamicsCommon.h>
 
 #include <algorithm>
+#include <atomic>
 #include <chrono>
+#include <cstdlib>
 #include <memory>
+#include <new>
 #include <vector>
+
+#include "engine/anim/AnimationSystem.h"
+#include "engine/core/Engine.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Material.h"
+#include "engine/core/Transform.h"
+#include "engine/di/Container.h"
+#include "engine/di/Installer.h"
+#include "engine/di/PrefabInstantiation.h"
+#include "engine/physics/BoxCollider.h"
+#include "engine/physics/PhysicsSystem.h"
+#include "engine/physics/Rigidbody.h"
+#include "engine/resources/Resources.h"
+#include "game/player/Domino.h"
+#include "game/player/DominoInstaller.h"
+#include "game/player/DominoPrefabs.h"
+#include "game/player/DominoPutter.h"
+#include "game/player/DominoTemplateSettings.h"
+#include "game/player/TopplingDetector.h"
+#include "game/progression/ApplicationSettings.h"
+
+// Counts heap allocations, so a benchmark can report how many a timed frame makes.
+namespace {
+std::atomic<long long> allocations{0};
+}  // namespace
+
+void* operator new(std::size_t size) {
+    allocations.fetch_add(1, std::memory_order_relaxed);
+    if (void* p = std::malloc(size == 0 ? 1 : size)) return p;
+    throw std::bad_alloc();
+}
+void operator delete(void* p) noexcept { std::free(p); }
+void operator delete(void* p, std::size_t) noexcept { std::free(p); }
 
 namespace {
 
@@ -136,7 +173,120 @@ void BM_BareBulletChain(benchmark::State& state) {
     ReportFrames(state, micros);
 }
 
+// The game's chain: project settings and templates from content/, pools filled while the level loads, the trail put
+// down piece by piece through a DominoPutter, then poked through Domino::PokeForward.
+class DominoChain {
+public:
+    explicit DominoChain(int count)
+        : _resources(engine::resources::Resources::DefaultContentDir()),
+          _shape(clackway::DominoTemplateSettings::Load(_resources)),
+          _app(clackway::ApplicationSettings::Load(_resources)),
+          _layout(bench::LayDominoChain(count, 0.3f)) {
+        _physics = &engine::physics::PhysicsSystem::Install(_engine, _shape.world);
+        clackway::DominoPrefabs::ConfigureLayers(*_physics);
+        engine::anim::AnimationSystem::Install(_engine);
+        _container.BindInstance(const_cast<clackway::Domino::Settings&>(_app.dominoSettings()));
+        _container.BindInstance(const_cast<clackway::TopplingDetector::Settings&>(_app.topplingSettings()));
+
+        glm::vec3 lo(1e9f), hi(-1e9f);
+        for (const auto& p : _layout) {
+            lo = glm::min(lo, p.base);
+            hi = glm::max(hi, p.base);
+        }
+        engine::GameObject& ground = engine::GameObject::Create("Ground");
+        ground.transform().setPosition({(lo.x + hi.x) * 0.5f, -1.0f, (lo.z + hi.z) * 0.5f});
+        auto& box = ground.AddComponent<engine::physics::BoxCollider>();
+        box.setSize({hi.x - lo.x + 10.0f, 2.0f, hi.z - lo.z + 10.0f});
+        box.setMaterial({_shape.groundFriction, 0.0f});
+
+        engine::Transform& dominoParent = engine::GameObject::Create("Dominoes").transform();
+        engine::Transform& scaffoldParent = engine::GameObject::Create("Scaffolds").transform();
+        auto& installer = engine::GameObject::Create("Installers")
+                              .AddComponent<clackway::DominoInstaller>(
+                                  &dominoParent, clackway::DominoPrefabs::Piece(_shape), &scaffoldParent,
+                                  clackway::DominoPrefabs::Scaffold(_shape), count);
+        engine::di::Installer* installers[] = {&installer};
+        engine::di::RunInstallers(_container, installers);
+        engine::GameObject& player = engine::GameObject::Create("Player");
+        _putter = &player.AddComponent<clackway::DominoPutter>();
+        engine::di::InjectGameObject(_container, player);
+        _physics->Prewarm();
+    }
+
+    // Puts the trail down a piece a frame, then lets it come to rest.
+    void Lay() {
+        _pieces.reserve(_layout.size());
+        for (const auto& p : _layout) {
+            _pieces.push_back(&_putter->Put(p.base, p.rotation(), _material));
+            Step();
+        }
+        for (int i = 0; i < 100; ++i) Step();
+    }
+
+    void Poke() { _pieces.front()->PokeForward(); }
+    void Step() { _engine.Step(0.02f); }
+
+    int Front() const {
+        return bench::ChainFront(static_cast<int>(_pieces.size()), [&](int i) {
+            return _pieces[static_cast<std::size_t>(i)]->rigidbody().transform().up();
+        });
+    }
+    int Asleep() const {
+        int n = 0;
+        for (const auto* d : _pieces) n += d->isSleeping() ? 1 : 0;
+        return n;
+    }
+
+private:
+    engine::Engine _engine;
+    engine::resources::Resources _resources;
+    const clackway::DominoTemplateSettings& _shape;
+    const clackway::ApplicationSettings& _app;
+    std::vector<bench::DominoPlacement> _layout;
+    engine::physics::PhysicsSystem* _physics = nullptr;
+    engine::di::Container _container;
+    clackway::DominoPutter* _putter = nullptr;
+    std::vector<clackway::Domino*> _pieces;
+    std::shared_ptr<engine::Material> _material = std::make_shared<engine::Material>("Trail", "Standard");
+};
+
+void BM_DominoChain(benchmark::State& state) {
+    const int count = static_cast<int>(state.range(0));
+    DominoChain chain(count);
+    chain.Lay();
+    chain.Poke();
+    const int limit = static_cast<int>((1.5 + 0.04 * count) * 2 / 0.02);
+    int frames = 0;
+    while (chain.Front() < count * 8 / 10 && frames++ < limit) chain.Step();
+    state.counters["front_at_start"] = chain.Front();
+    std::vector<double> micros;
+    micros.reserve(TIMED_FRAMES);
+    long long allocated = 0;
+    for (auto _ : state) {
+        const long long before = allocations.load(std::memory_order_relaxed);
+        const auto t0 = std::chrono::steady_clock::now();
+        chain.Step();
+        const auto t1 = std::chrono::steady_clock::now();
+        allocated += allocations.load(std::memory_order_relaxed) - before;
+        micros.push_back(std::chrono::duration<double, std::micro>(t1 - t0).count());
+    }
+    state.counters["front_at_end"] = chain.Front();
+    state.counters["allocs_per_frame"] = static_cast<double>(allocated) / static_cast<double>(micros.size());
+    // Every piece still counts as asleep once it has settled; the rest are the moving front.
+    state.counters["asleep_at_end"] = chain.Asleep();
+    ReportFrames(state, micros);
+}
+
 }  // namespace
+
+BENCHMARK(BM_DominoChain)
+    ->Name("DominoChain")
+    ->Arg(100)
+    ->Arg(500)
+    ->Arg(1000)
+    ->Arg(2000)
+    ->Iterations(TIMED_FRAMES)
+    ->Unit(benchmark::kMillisecond);
 
 BENCHMARK(BM_BareBulletChain)
     ->Name("BareBulletChain")

@@ -2,6 +2,7 @@
 // A typed event parameter of the analytics SDK: an integer (64-bit), a floating-point number or a text.
 #include <cstdint>
 #include <string>
+#include <utility>
 #include <variant>
 
 namespace platform {

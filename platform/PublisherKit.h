@@ -4,6 +4,7 @@
 // level complete, kept in memory) and its debug log, which writes through the engine log.
 #include <optional>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "platform/AnalyticsSdkParameter.h"

@@ -8,6 +8,7 @@ namespace engine {
 namespace {
 
 std::uint8_t To8(float c) {
+    if (!(c == c)) return 0;  // NaN would reach lround, whose result is then unspecified
     return static_cast<std::uint8_t>(std::lround(std::clamp(c, 0.0f, 1.0f) * 255.0f));
 }
 

@@ -91,26 +91,38 @@ void GameObject::Attach(std::unique_ptr<Component> component) {
     }
 }
 
+GameObject* GameObject::FindTagged(std::string_view tag, std::vector<GameObject*>* all) {
+    Engine* engine = Engine::Current();
+    if (!engine) return nullptr;
+    GameObject* first = nullptr;
+    // Answers true to stop the walk.
+    auto walk = [&first, all, tag](auto& self, GameObject& go) -> bool {
+        if (!go._activeInHierarchy || go._destroying) return false;
+        if (go._tag == tag) {
+            if (!first) first = &go;
+            if (!all) return true;
+            all->push_back(&go);
+        }
+        for (Transform* child : go._transform->children())
+            if (self(self, child->gameObject())) return true;
+        return false;
+    };
+    engine->sceneManager().ForEachScene([&walk, &first, all](Scene& scene) {
+        if (scene._unloading || (first && !all)) return;
+        for (const auto& go : scene._objects)
+            if (!go->_transform->parent() && walk(walk, *go)) return;
+    });
+    return first;
+}
+
 std::vector<GameObject*> GameObject::FindGameObjectsWithTag(std::string_view tag) {
     std::vector<GameObject*> found;
-    Engine* engine = Engine::Current();
-    if (!engine) return found;
-    auto walk = [&found, tag](auto& self, GameObject& go) -> void {
-        if (!go._activeInHierarchy || go._destroying) return;
-        if (go._tag == tag) found.push_back(&go);
-        for (Transform* child : go._transform->children()) self(self, child->gameObject());
-    };
-    engine->sceneManager().ForEachScene([&walk](Scene& scene) {
-        if (scene._unloading) return;
-        for (const auto& go : scene._objects)
-            if (!go->_transform->parent()) walk(walk, *go);
-    });
+    FindTagged(tag, &found);
     return found;
 }
 
 GameObject* GameObject::FindWithTag(std::string_view tag) {
-    auto all = FindGameObjectsWithTag(tag);
-    return all.empty() ? nullptr : all.front();
+    return FindTagged(tag, nullptr);
 }
 
 void Destroy(GameObject& object) {

@@ -85,7 +85,12 @@ private:
     // Re-evaluates activeInHierarchy for this subtree and runs the components' hooks where it changed.
     void RefreshHierarchyActive();
     template <typename T>
-    void CollectInChildren(std::vector<T*>& out, bool includeInactive, bool firstOnly) const;
+    void CollectInChildren(std::vector<T*>& out, bool includeInactive) const;
+    // The first match depth first, without building a list (callers may search every frame).
+    template <typename T>
+    T* FirstInChildren(bool includeInactive) const;
+    // Walks the loaded scenes in hierarchy order: fills all if given, else stops at the first match.
+    static GameObject* FindTagged(std::string_view tag, std::vector<GameObject*>* all);
     // Hierarchy walks for the templates below (which cannot see Transform).
     GameObject* parentObject() const noexcept;
     std::size_t childObjectCount() const noexcept;
@@ -163,32 +168,33 @@ T* Component::GetComponentInParent(bool includeInactive) const {
 }
 
 template <typename T>
-void GameObject::CollectInChildren(std::vector<T*>& out, bool includeInactive, bool firstOnly) const {
+void GameObject::CollectInChildren(std::vector<T*>& out, bool includeInactive) const {
     if (!includeInactive && !_activeInHierarchy) return;
     for (const auto& c : _components) {
         if (c->_destroying) continue;
-        if (auto* t = dynamic_cast<T*>(c.get())) {
-            out.push_back(t);
-            if (firstOnly) return;
-        }
+        if (auto* t = dynamic_cast<T*>(c.get())) out.push_back(t);
     }
-    for (std::size_t i = 0; i < childObjectCount(); ++i) {
-        childObject(i).CollectInChildren(out, includeInactive, firstOnly);
-        if (firstOnly && !out.empty()) return;
-    }
+    for (std::size_t i = 0; i < childObjectCount(); ++i) childObject(i).CollectInChildren(out, includeInactive);
+}
+
+template <typename T>
+T* GameObject::FirstInChildren(bool includeInactive) const {
+    if (!includeInactive && !_activeInHierarchy) return nullptr;
+    if (T* found = GetComponent<T>()) return found;
+    for (std::size_t i = 0; i < childObjectCount(); ++i)
+        if (T* found = childObject(i).FirstInChildren<T>(includeInactive)) return found;
+    return nullptr;
 }
 
 template <typename T>
 T* GameObject::GetComponentInChildren(bool includeInactive) const {
-    std::vector<T*> found;
-    CollectInChildren(found, includeInactive, true);
-    return found.empty() ? nullptr : found.front();
+    return FirstInChildren<T>(includeInactive);
 }
 
 template <typename T>
 std::vector<T*> GameObject::GetComponentsInChildren(bool includeInactive) const {
     std::vector<T*> found;
-    CollectInChildren(found, includeInactive, false);
+    CollectInChildren(found, includeInactive);
     return found;
 }
 

@@ -124,7 +124,12 @@ float RoundToEven(float value) {
 }
 
 int RoundToInt(float value) {
-    return static_cast<int>(RoundToEven(value));
+    // Out of int's range (or NaN) the cast is undefined; answer the nearest end (0 for NaN) instead.
+    const float rounded = RoundToEven(value);
+    if (!(rounded == rounded)) return 0;
+    if (rounded >= 2147483648.0f) return std::numeric_limits<int>::max();
+    if (rounded < -2147483648.0f) return std::numeric_limits<int>::min();
+    return static_cast<int>(rounded);
 }
 
 float InverseLerp(float a, float b, float value) {

@@ -47,7 +47,7 @@ float SignedAngle(glm::vec3 from, glm::vec3 to, glm::vec3 axis);
 
 // Nearest integer value, a half going to the even neighbour.
 float RoundToEven(float value);
-// RoundToEven as an int.
+// RoundToEven as an int; beyond int's range the nearest end, NaN gives 0.
 int RoundToInt(float value);
 
 inline float Clamp01(float v) {

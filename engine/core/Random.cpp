@@ -1,5 +1,7 @@
 #include "engine/core/Random.h"
 
+#include <algorithm>
+
 namespace engine {
 
 namespace {
@@ -42,8 +44,9 @@ float Random::value() {
 
 float Random::Range(float min, float maxInclusive) {
     const float t = value();
-    // Written so that t = 0 and t = 1 give the ends exactly.
-    return t * maxInclusive + (1.0f - t) * min;
+    // Written so that t = 0 and t = 1 give the ends exactly; the clamp keeps rounding from stepping past them.
+    const float v = t * maxInclusive + (1.0f - t) * min;
+    return min <= maxInclusive ? std::clamp(v, min, maxInclusive) : std::clamp(v, maxInclusive, min);
 }
 
 Random::State Random::state() {

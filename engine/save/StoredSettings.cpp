@@ -54,12 +54,20 @@ StoredSettings::Values& StoredSettings::values() const {
         if (!json.is_object()) {
             problem = "not a JSON object";
         } else {
+            // One value of the wrong type costs only that setting: the readable ones are kept.
             for (const auto& [key, value] : json.items()) {
-                if (!value.is_string()) {
-                    problem = "the value of '" + key + "' is not text";
-                    break;
+                if (value.is_string()) {
+                    _values->emplace(key, value.get<std::string>());
+                } else {
+                    if (!problem.empty()) problem += ", ";
+                    problem += "the value of '" + key + "' is not text";
                 }
-                _values->emplace(key, value.get<std::string>());
+            }
+            if (!problem.empty()) {
+                const std::optional<std::filesystem::path> aside = AtomicFile::SetAside(path);
+                Log::Error("Unreadable settings in {} ({}); kept the file as {}, those settings start fresh",
+                           path.string(), problem, aside ? aside->string() : std::string("(could not move it)"));
+                return *_values;
             }
         }
     } catch (const nlohmann::json::exception& error) {

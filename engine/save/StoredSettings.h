@@ -1,7 +1,8 @@
 #pragma once
 // The engine's persistent store of text values by key (player preferences). Changes stay in memory
 // until Save(), which writes every value at once, atomically, to "settings.json" in the data folder.
-// An unreadable file is logged, kept aside as "settings.json.corrupt-<n>", and the store starts empty.
+// An unreadable file is logged, kept aside as "settings.json.corrupt-<n>", and the store starts empty;
+// a readable file with some values that are not text keeps the others (the file is kept aside all the same).
 #include <filesystem>
 #include <map>
 #include <optional>

@@ -9,8 +9,6 @@ namespace clackway {
 
 class Layer {
 public:
-    constexpr Layer(std::string_view name, std::int32_t index) : _name(name), _index(index) {}
-
     constexpr std::string_view name() const { return _name; }
     constexpr std::int32_t index() const { return _index; }
     // The layer's bit in a layer mask.
@@ -44,6 +42,9 @@ public:
     static const std::array<Layer, 13> all;
 
 private:
+    // Only the table makes layers, so every index lies in 0..31 and mask() never shifts past the word.
+    constexpr Layer(std::string_view name, std::int32_t index) : _name(name), _index(index) {}
+
     std::string_view _name;
     std::int32_t _index;
 };

@@ -3,16 +3,16 @@
 #include <fmt/format.h>
 
 #include "engine/resources/ResourcesJson.h"
-#include "game/levels/LevelContentJson.h"
+#include "game/levels/ContentJson.h"
 
 namespace clackway {
 namespace {
 
+using ContentJson::FieldName;
+using ContentJson::ToVec3;
 using engine::resources::ContentError;
 using engine::resources::OptionalField;
 using engine::resources::RequireField;
-using LevelContentJson::FieldName;
-using LevelContentJson::ToVec3;
 
 LineSegment::LineType ToLineType(const nlohmann::json& value, const std::string& file, const std::string& field) {
     if (value == "Straight" || value == 0) return LineSegment::LineType::Straight;

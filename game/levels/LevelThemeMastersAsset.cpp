@@ -3,15 +3,15 @@
 #include <fmt/format.h>
 
 #include "engine/resources/ResourcesJson.h"
-#include "game/levels/LevelContentJson.h"
+#include "game/levels/ContentJson.h"
 
 namespace clackway {
 namespace {
 
+using ContentJson::FieldName;
 using engine::resources::ContentError;
 using engine::resources::OptionalField;
 using engine::resources::RequireField;
-using LevelContentJson::FieldName;
 
 std::shared_ptr<engine::Material> MaterialFromJson(const nlohmann::json& theme, std::string_view name,
                                                    const std::string& file, const std::string& where) {
@@ -22,8 +22,8 @@ std::shared_ptr<engine::Material> MaterialFromJson(const nlohmann::json& theme, 
     if (materialName.empty()) throw ContentError(file, FieldName(field, "name"), "empty");
     auto shader = RequireField<std::string>(value, "shader", file, field);
     if (shader.empty()) throw ContentError(file, FieldName(field, "shader"), "empty");
-    const auto color = LevelContentJson::ToColor(
-        OptionalField<nlohmann::json>(value, "color", file, {1, 1, 1, 1}, field), file, FieldName(field, "color"));
+    const auto color = ContentJson::ToColor(OptionalField<nlohmann::json>(value, "color", file, {1, 1, 1, 1}, field),
+                                            file, FieldName(field, "color"));
     auto material = std::make_shared<engine::Material>(std::move(materialName), std::move(shader), color);
     material->setMainTexture(OptionalField<std::string>(value, "mainTexture", file, std::string(), field));
     return material;
@@ -32,7 +32,7 @@ std::shared_ptr<engine::Material> MaterialFromJson(const nlohmann::json& theme, 
 LevelThemeMasterVO ThemeFromJson(const nlohmann::json& theme, const std::string& file, const std::string& where) {
     if (!theme.is_object()) throw ContentError(file, where, "expected a theme object, found " + theme.dump());
     const auto lineColor = theme.contains("lineColor") && !theme["lineColor"].is_null()
-                               ? LevelContentJson::ToColor(theme["lineColor"], file, FieldName(where, "lineColor"))
+                               ? ContentJson::ToColor(theme["lineColor"], file, FieldName(where, "lineColor"))
                                : LevelThemeMasterVO::DEFAULT_LINE_COLOR;
     return LevelThemeMasterVO(MaterialFromJson(theme, "stage", file, where),
                               MaterialFromJson(theme, "playerDomino", file, where),

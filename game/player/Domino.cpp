@@ -16,7 +16,6 @@
 #include "game/player/DominoPutAnimator.h"
 #include "game/player/DominoSkinContainer.h"
 #include "game/player/TopplingDetector.h"
-#include "game/services/TapticEngine.h"
 
 namespace clackway {
 
@@ -81,14 +80,14 @@ void Domino::Inject(engine::di::Container& container) {
 void Domino::Initialize() {
     _isOnLine = std::make_unique<engine::rx::ReactiveProperty<bool>>(false);
     _isSleeping = std::make_unique<engine::rx::ReactiveProperty<bool>>(false);
-    _sleepingBuilt = true;
-    if (_touchedOtherDomino->isStopped() || !gameObject().activeInHierarchy())
-        _touchedOtherDomino = std::make_unique<engine::rx::Subject<Domino*>>();
 
-    // Only the first topple of each spawn is felt.
     if (_refs.topplingDetector) {
-        _disposables.Add(IsToppling().Where([](bool toppling) { return toppling; }).First().Subscribe([](const bool&) {
-            TapticEngine::Feedback(TapticEngine::FeedbackType::ImpactLight);
+        // Only the first topple of each spawn is felt; from then on the body may settle once it rests, so a long
+        // chain costs only its moving front (a piece nudged but still upright must stay dynamic, or it would
+        // stand in the wave's way as a static wall).
+        _disposables.Add(IsToppling().Where([](bool toppling) { return toppling; }).First().Subscribe([this](const bool&) {
+            if (_refs.rigidbody) _refs.rigidbody->setSettleable(true);
+            _firstTopple.OnNext(engine::rx::Unit{});
         }));
     }
     ToggleBackArrow(false);
@@ -98,6 +97,11 @@ void Domino::Initialize() {
             if (DominoSkinContainer* c = container.get()) c->Dispose();
         }));
     }
+}
+
+void Domino::Awake() {
+    // Pooled copies are not started by a context: the detector looks at its piece once it has been injected.
+    if (_refs.topplingDetector) _refs.topplingDetector->Initialize();
 }
 
 void Domino::Dispose() {
@@ -115,6 +119,7 @@ void Domino::Dispose() {
         _refs.rigidbody->transform().setLocalRotation(_bodyLocalRotation);
     }
     if (_refs.rigidbody) {
+        _refs.rigidbody->setSettleable(false);
         _refs.rigidbody->setInterpolation(Rigidbody::Interpolation::None);
         _refs.rigidbody->setCollisionDetectionMode(Rigidbody::CollisionDetectionMode::Discrete);
     }
@@ -180,11 +185,14 @@ void Domino::Update() {
 }
 
 void Domino::OnEnable() {
-    if (_touchedOtherDomino->isStopped()) _touchedOtherDomino = std::make_unique<engine::rx::Subject<Domino*>>();
+    if (!_touchedEnded) return;
+    _touchedOtherDomino = std::make_unique<engine::rx::Subject<Domino*>>();
+    _touchedEnded = false;
 }
 
 void Domino::OnDisable() {
     _touchedOtherDomino->OnCompleted();
+    _touchedEnded = true;
     _deactivated.OnNext(engine::rx::Unit{});
 }
 

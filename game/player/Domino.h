@@ -124,6 +124,8 @@ public:
     void ToggleBackArrow(bool flag);
     // Collisions the body starts with other pieces; completes when the piece is deactivated.
     engine::rx::Observable<Domino*> TouchedOtherDominoAsObservable() const;
+    // Emits at the first topple of each spawn: the moment the piece's light impact haptic is due.
+    engine::rx::Observable<engine::rx::Unit> FirstToppleAsObservable() const { return _firstTopple.AsObservable(); }
     // Emits once each time the piece is deactivated (despawned or its object switched off).
     engine::rx::Observable<engine::rx::Unit> DeactivatedAsObservable() const { return _deactivated.AsObservable(); }
 
@@ -152,6 +154,7 @@ public:
     void OnBodyTriggerExit(engine::physics::Collider& other);
     void OnBodyCollisionEnter(const engine::physics::Collision& collision);
 
+    void Awake() override;
     void Update() override;
     void OnEnable() override;
     void OnDisable() override;
@@ -169,8 +172,9 @@ private:
         std::make_unique<engine::rx::ReactiveProperty<bool>>(false);
     std::unique_ptr<engine::rx::Subject<Domino*>> _touchedOtherDomino = std::make_unique<engine::rx::Subject<Domino*>>();
     engine::rx::Subject<engine::rx::Unit> _deactivated;
+    engine::rx::Subject<engine::rx::Unit> _firstTopple;
     engine::rx::CompositeSubscription _disposables;
-    bool _sleepingBuilt = false;
+    bool _touchedEnded = false;
     Pool* _pool = nullptr;
 };
 

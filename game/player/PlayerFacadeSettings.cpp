@@ -22,9 +22,12 @@ bool IsBlank(std::string_view text) {
 std::optional<PlayerFacade::Settings> PlayerFacade::Settings::FromJSON(std::string_view json) {
     if (IsBlank(json) || json == "{}") return std::nullopt;
 
-    const auto parsed = nlohmann::json::parse(json, nullptr, false);
-    if (parsed.is_discarded()) {
-        engine::Log::Error("PlayerFacade.Settings: cannot parse the remote player settings: {}", json);
+    nlohmann::json parsed;
+    try {
+        parsed = nlohmann::json::parse(json);
+    } catch (const nlohmann::json::exception& error) {
+        // The parser's message says where and why the text broke, which the text alone does not.
+        engine::Log::Error("PlayerFacade.Settings: cannot parse the remote player settings: {}", error.what());
         return std::nullopt;
     }
     if (!parsed.is_object()) {

@@ -1,5 +1,6 @@
 #include "game/progression/ApplicationSettings.h"
 
+#include <array>
 #include <cmath>
 #include <string>
 #include <utility>
@@ -58,6 +59,30 @@ FixedUpdateTimestepVO ReadFixedUpdateTimestep(const nlohmann::json& json, const 
     return FixedUpdateTimestepVO(RequireFloat(json, "_value", file, at, 0.0f, false));
 }
 
+TopplingDetector::Settings ReadTopplingSettings(const nlohmann::json& json, const std::string& file,
+                                                const std::string& at) {
+    const float x = RequireFloat(json, "_thresholdAbsAngleX", file, at, 0.0f);
+    const float z = RequireFloat(json, "_thresholdAbsAngleZ", file, at, 0.0f);
+    return TopplingDetector::Settings(x, z);
+}
+
+Domino::Settings ReadDominoSettings(const nlohmann::json& json, const std::string& file, const std::string& at) {
+    const float pushForce = RequireFloat(json, "_pushForce", file, at, 0.0f);
+    const float pushForceWhenFalling = RequireFloat(json, "_pushForceWhenFalling", file, at, 0.0f);
+    return Domino::Settings(pushForce, pushForceWhenFalling);
+}
+
+GameCamera::Settings ReadGameCameraSettings(const nlohmann::json& json, const std::string& file,
+                                            const std::string& at) {
+    const float followDuration = RequireFloat(json, "_followDuration", file, at, 0.0f);
+    const auto offset = RequireField<std::array<float, 3>>(json, "_zoomOutOffset", file, at);
+    for (const float component : offset)
+        if (!std::isfinite(component))
+            throw ContentError(file, at + "._zoomOutOffset", "expected three finite numbers");
+    const float zoomOutDuration = RequireFloat(json, "_zoomOutDuration", file, at, 0.0f);
+    return GameCamera::Settings(followDuration, glm::vec3(offset[0], offset[1], offset[2]), zoomOutDuration);
+}
+
 // Reads one record of the asset: the member must be an object, which the reader turns into the record.
 template <typename Record, typename Reader>
 void ReadRecord(const nlohmann::json& json, std::string_view name, const std::string& file, Record& record,
@@ -76,6 +101,9 @@ struct ApplicationSettingsJson {
         ReadRecord(json, "playerSettings", file, settings._playerSettings, &ReadPlayerSettings);
         ReadRecord(json, "continueSettings", file, settings._continueSettings, &ReadContinueSettings);
         ReadRecord(json, "fixedUpdateTimestep", file, settings._fixedUpdateTimestep, &ReadFixedUpdateTimestep);
+        ReadRecord(json, "dominoSettings", file, settings._dominoSettings, &ReadDominoSettings);
+        ReadRecord(json, "topplingSettings", file, settings._topplingSettings, &ReadTopplingSettings);
+        ReadRecord(json, "gameCameraSettings", file, settings._gameCameraSettings, &ReadGameCameraSettings);
         return settings;
     }
 };

@@ -4,8 +4,11 @@
 #include <string_view>
 #include <utility>
 
+#include "game/player/Domino.h"
 #include "game/player/FixedUpdateTimestepVO.h"
+#include "game/player/GameCamera.h"
 #include "game/player/PlayerFacade.h"
+#include "game/player/TopplingDetector.h"
 #include "game/progression/continue/ContinueSettings.h"
 
 namespace engine::resources {
@@ -33,6 +36,9 @@ public:
     const PlayerFacade::Settings& playerSettings() const { return _playerSettings; }
     const ContinueSettings& continueSettings() const { return _continueSettings; }
     const FixedUpdateTimestepVO& fixedUpdateTimestep() const { return _fixedUpdateTimestep; }
+    const Domino::Settings& dominoSettings() const { return _dominoSettings; }
+    const TopplingDetector::Settings& topplingSettings() const { return _topplingSettings; }
+    const GameCamera::Settings& gameCameraSettings() const { return _gameCameraSettings; }
 
 private:
     friend struct ApplicationSettingsJson;
@@ -40,6 +46,9 @@ private:
     PlayerFacade::Settings _playerSettings;
     ContinueSettings _continueSettings;
     FixedUpdateTimestepVO _fixedUpdateTimestep;
+    Domino::Settings _dominoSettings;
+    TopplingDetector::Settings _topplingSettings;
+    GameCamera::Settings _gameCameraSettings;
 };
 
 }  // namespace clackway

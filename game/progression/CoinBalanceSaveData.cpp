@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <limits>
 #include <memory>
+#include <stdexcept>
 
 #include "engine/core/Errors.h"
 #include "engine/save/SaveStoreJson.h"

@@ -1,6 +1,7 @@
 #include "game/progression/LevelProgressSaveData.h"
 
 #include <memory>
+#include <stdexcept>
 
 #include "engine/core/Errors.h"
 #include "engine/save/SaveStoreJson.h"

@@ -5,7 +5,12 @@
 #include <string>
 
 #include "engine/core/Log.h"
+#include "engine/core/GameObject.h"
 #include "engine/di/Container.h"
+#include "engine/di/PrefabInstantiation.h"
+#include "engine/resources/Resources.h"
+#include "game/player/DominoSkin.h"
+#include "game/player/DominoSkinModels.h"
 #include "game/levels/LevelVO.h"
 #include "game/progression/RequiredSkinPointMasterAsset.h"
 #include "game/progression/SkinMastersVO.h"
@@ -95,9 +100,28 @@ const SkinMasterVO* NewSkinInstaller::PickLevelStepSkin(const SkinMastersVO& mas
     return FirstNotOwned(rewards, skins, step % rewards.size());
 }
 
+void NewSkinInstaller::InstallOverrideSkin(engine::di::Container& container, const engine::Prefab& model) {
+    auto master = std::make_unique<SkinMasterVO>(model.name, "");
+    // The master's only model path is its empty preview path: this container's models answer it with the override.
+    auto models = std::make_unique<DominoSkinModels>(engine::resources::Resources::Instance());
+    models->Register(master->previewResourcesPath(), model);
+    container.Bind<DominoSkinModels>().FromInstance(std::move(models));
+    container.Bind<SkinMasterVO>().FromInstance(std::move(master));
+    engine::GameObject& copy = engine::di::InstantiatePrefab(container, model);
+    DominoSkin* skin = copy.GetComponentInChildren<DominoSkin>(true);
+    if (skin == nullptr) {
+        engine::Destroy(copy);
+        engine::Log::Error("Override skin model {} has no DominoSkin; it is not applied", model.name);
+        return;
+    }
+    container.BindInstance(*skin);
+}
+
 void NewSkinInstaller::InstallBindings(engine::di::Container& container) {
-    // An editor-set override skin model (testing one model in the level) would take precedence here and bind
-    // only that skin; it arrives together with the domino skins.
+    if (_overrideSkinModel) {
+        InstallOverrideSkin(container, *_overrideSkinModel);
+        return;
+    }
     const auto& masters = container.Resolve<SkinMastersVO>();
     const auto& skins = container.Resolve<SkinSaveData>();
     const auto& remoteConfig = container.Resolve<IRemoteConfig>();

@@ -3,8 +3,10 @@
 // target skin current and binds a SkinPointVO; in level-step mode it binds a NewSkinVO on every fifth
 // level from level 3. With every reward skin owned it binds neither.
 #include <cstdint>
+#include <optional>
 #include <string_view>
 
+#include "engine/core/Prefab.h"
 #include "engine/di/Installer.h"
 
 namespace clackway {
@@ -17,6 +19,12 @@ class NewSkinInstaller : public engine::di::Installer {
 public:
     static constexpr std::int32_t StartLevel = 3;
     static constexpr std::int32_t LevelStep = 5;
+
+    NewSkinInstaller() = default;
+    // With an override skin model (editor testing) the set-up binds only that model: a SkinMasterVO named after it
+    // and a fresh DominoSkin instance of it; the placed dominoes then cycle that one model.
+    explicit NewSkinInstaller(std::optional<engine::Prefab> overrideSkinModel)
+        : _overrideSkinModel(std::move(overrideSkinModel)) {}
 
     // Resolves the level (optional), IRemoteConfig, SkinPointSaveData, SkinSaveData, SkinMastersVO and
     // RequiredSkinPointMasterAsset from the container, then binds what the level grants.
@@ -34,6 +42,11 @@ public:
     // not owned. Null when every reward skin is owned or the level is no target level.
     static const SkinMasterVO* PickLevelStepSkin(const SkinMastersVO& masters, const SkinSaveData& skins,
                                                  std::int32_t levelNumber);
+
+private:
+    void InstallOverrideSkin(engine::di::Container& container, const engine::Prefab& model);
+
+    std::optional<engine::Prefab> _overrideSkinModel;
 };
 
 }  // namespace clackway

@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "engine/resources/ResourcesJson.h"
+#include "game/levels/ContentJson.h"
 
 namespace clackway {
 namespace {
@@ -14,17 +15,6 @@ std::vector<SkinMasterVO> ToValueObjects(const std::vector<SkinMastersAsset::Ski
     for (const auto& entry : entries)
         masters.emplace_back(entry.code, entry.previewResourcesPath, entry.skinResourcesPaths, entry.particleColors);
     return masters;
-}
-
-float ColorChannel(const nlohmann::json& color, std::string_view name, const std::string& file,
-                   const std::string& where, float fallback) {
-    if (!color.is_object())
-        throw engine::resources::ContentError(file, where,
-                                              "expected a colour: \"#RRGGBB\" or {\"r\", \"g\", \"b\", \"a\"}");
-    const float value = engine::resources::OptionalField<float>(color, name, file, fallback, where);
-    if (value < 0.0f || value > 1.0f)
-        throw engine::resources::ContentError(file, where + "." + std::string(name), "a colour channel lies in 0..1");
-    return value;
 }
 
 std::vector<SkinMastersAsset::SkinMaster> ReadList(const nlohmann::json& json, std::string_view listName,
@@ -48,20 +38,9 @@ std::vector<SkinMastersAsset::SkinMaster> ReadList(const nlohmann::json& json, s
         if (const auto colors = item.find("particleColors"); colors != item.end() && !colors->is_null()) {
             if (!colors->is_array()) throw ContentError(file, where + ".particleColors", "expected a list of colours");
             entry.particleColors.clear();
-            for (std::size_t c = 0; c < colors->size(); ++c) {
-                const std::string at = where + ".particleColors[" + std::to_string(c) + "]";
-                const nlohmann::json& color = (*colors)[c];
-                if (color.is_string()) {
-                    const auto parsed = engine::Color::ParseHtml(color.get<std::string>());
-                    if (!parsed)
-                        throw ContentError(file, at, "expected \"#RRGGBB\" or \"#RRGGBBAA\", found " + color.dump());
-                    entry.particleColors.push_back(*parsed);
-                    continue;
-                }
+            for (std::size_t c = 0; c < colors->size(); ++c)
                 entry.particleColors.push_back(
-                    engine::Color{ColorChannel(color, "r", file, at, 1.0f), ColorChannel(color, "g", file, at, 1.0f),
-                                  ColorChannel(color, "b", file, at, 1.0f), ColorChannel(color, "a", file, at, 1.0f)});
-            }
+                    ContentJson::ToColor((*colors)[c], file, where + ".particleColors[" + std::to_string(c) + "]"));
         }
         list.push_back(std::move(entry));
     }

@@ -2,6 +2,7 @@
 // One typed parameter of a named analytics event, converted to the analytics SDK's form when sent.
 #include <cstdint>
 #include <string>
+#include <utility>
 #include <variant>
 
 #include "platform/AnalyticsSdkParameter.h"

@@ -5,6 +5,7 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "game/services/AnalyticsManager.h"
 #include "game/services/AnalyticsParameter.h"

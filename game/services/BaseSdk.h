@@ -58,9 +58,11 @@ public:
         ProcessEventQueue();
     }
 
-    // A game event from the publisher kit: logged at once when ready, queued otherwise.
+    // A game event from the publisher kit: logged at once when ready, queued otherwise. One that arrives while the
+    // queue is still being sent (from an OnInitialized handler or from LogEvent itself) goes behind it, so events
+    // reach the SDK in the order they were published.
     void OnEventLogged(const platform::GameEvent& gameEvent) {
-        if (_isInitialized.load())
+        if (_isInitialized.load() && _queue.empty())
             LogEvent(gameEvent);
         else
             _queue.push_back(gameEvent);

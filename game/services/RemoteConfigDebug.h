@@ -1,5 +1,9 @@
 #pragma once
 // A remote configuration whose values can be set, starting at the built-in defaults; for tools and tests.
+#include <string>
+#include <utility>
+#include <vector>
+
 #include "game/services/RemoteConfigDefaults.h"
 
 namespace clackway {

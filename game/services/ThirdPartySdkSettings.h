@@ -3,6 +3,7 @@
 // Loaded on first use and kept for the process.
 #include <string>
 #include <string_view>
+#include <utility>
 
 namespace clackway {
 

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <limits>
 #include <set>
 
@@ -21,6 +22,29 @@ TEST(MathTest, ApproximatelyUsesRelativeAndTinyAbsoluteTolerance) {
     EXPECT_FALSE(math::VectorEquals(glm::vec3(1, 2, 3), glm::vec3(1, 2, 3.0001f)));
 }
 
+TEST(MathTest, ApproximatelyFollowsItsFormulaAtTheBoundary) {
+    // |a - b| < max(1e-6 * max(|a|, |b|), 8 * smallest positive float), strictly.
+    const float tiny = std::numeric_limits<float>::denorm_min();
+    struct Case {
+        float a, b;
+        bool expected;
+    };
+    const Case cases[] = {
+        {0.0f, 7 * tiny, true},         {0.0f, 8 * tiny, false},      {-7 * tiny, 0.0f, true},
+        {100.0f, 100.00009f, true},     {100.0f, 100.00011f, false},  {-100.0f, -100.00009f, true},
+        {-100.0f, 100.0f, false},       {1e30f, 1.0000009e30f, true}, {1e30f, 1.0000011e30f, false},
+        {1e-30f, 1.0000009e-30f, true}, {1e-30f, 1.000002e-30f, false},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(math::Approximately(c.a, c.b), c.expected) << c.a << " " << c.b;
+        EXPECT_EQ(math::Approximately(c.b, c.a), c.expected) << c.b << " " << c.a;
+    }
+    // The vector rule is on the squared length: 1e-5 apart along one axis is at the edge, a diagonal of it is not.
+    EXPECT_TRUE(math::VectorEquals(glm::vec3(0.0f), glm::vec3(0.99e-5f, 0, 0)));
+    EXPECT_FALSE(math::VectorEquals(glm::vec3(0.0f), glm::vec3(1.01e-5f, 0, 0)));
+    EXPECT_FALSE(math::VectorEquals(glm::vec3(0.0f), glm::vec3(0.8e-5f, 0.8e-5f, 0)));
+}
+
 TEST(MathTest, SignedAngle2DIsCounterClockwisePositive) {
     struct Case {
         glm::vec2 from, to;
@@ -37,6 +61,15 @@ TEST(MathTest, RotateTowardsNeverOvershoots) {
     EXPECT_NEAR(math::Angle(from, math::RotateTowards(from, to, 30.0f)), 30.0f, 1e-3f);
     EXPECT_EQ(math::RotateTowards(from, to, 200.0f), to);
     EXPECT_EQ(math::RotateTowards(from, to, 0.0f), from);
+    // The same target written as the negated quaternion: still the short way, and steps land on it exactly.
+    glm::quat q = from;
+    for (int i = 0; i < 20; ++i) {
+        const float before = math::Angle(q, to);
+        q = math::RotateTowards(q, -to, 7.0f);
+        EXPECT_LE(math::Angle(q, to), before) << i;
+        EXPECT_NEAR(math::Angle(from, q), std::min(7.0f * static_cast<float>(i + 1), 90.0f), 1e-2f) << i;
+    }
+    EXPECT_LT(math::Angle(q, to), 1e-3f);
 }
 
 TEST(MathTest, RoundToEvenSendsHalvesToTheEvenNeighbour) {
@@ -44,6 +77,9 @@ TEST(MathTest, RoundToEvenSendsHalvesToTheEvenNeighbour) {
                                              {2.4f, 2}, {2.6f, 3}, {-2.6f, -3}, {3.0f, 3}};
     for (auto [in, out] : cases) EXPECT_EQ(math::RoundToEven(in), out) << in;
     EXPECT_EQ(math::RoundToInt(-3.5f), -4);
+    EXPECT_EQ(math::RoundToInt(1e20f), std::numeric_limits<int>::max());
+    EXPECT_EQ(math::RoundToInt(-1e20f), std::numeric_limits<int>::min());
+    EXPECT_EQ(math::RoundToInt(std::numeric_limits<float>::quiet_NaN()), 0);
 }
 
 TEST(MathTest, BoundsEncapsulateGrowsToContain) {
@@ -77,8 +113,13 @@ TEST(MathTest, RandomIsDeterministicAndRangesHaveTheRightEnds) {
     }
     EXPECT_EQ(seen.size(), 5u);
     EXPECT_EQ(engine::Random::Range(7, 7), 7);
-    // The float range reaches both ends exactly.
-    EXPECT_EQ(0.0f * 2.0f + 1.0f * 1.0f, 1.0f);
+    // The float range reaches both ends exactly: states whose next draw is the lowest and the highest.
+    engine::Random::setState({0, 5, 6, 0});
+    EXPECT_EQ(engine::Random::Range(1.5f, 2.25f), 1.5f);
+    engine::Random::setState({0, 5, 6, 0x7FFFF0u});
+    EXPECT_EQ(engine::Random::Range(1.5f, 2.25f), 2.25f);
+    engine::Random::setState({0, 5, 6, 0x7FFFF0u});
+    EXPECT_EQ(engine::Random::value(), 1.0f);
     const auto saved = engine::Random::state();
     const float next = engine::Random::value();
     engine::Random::setState(saved);

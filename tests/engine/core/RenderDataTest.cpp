@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "engine/core/Color.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
@@ -13,6 +15,7 @@ namespace {
 TEST(ColorTest, EightBitConversionRoundsHalfUp) {
     EXPECT_EQ(engine::Color(0.5f, 0.0f, 1.0f, 1.0f).ToColor32(), (engine::Color32{128, 0, 255, 255}));
     EXPECT_EQ(engine::Color(-1.0f, 2.0f, 0.2f, 0.0f).ToColor32(), (engine::Color32{0, 255, 51, 0}));
+    EXPECT_EQ(engine::Color(0.25f, 0.75f, std::nanf(""), 1.0f).ToColor32(), (engine::Color32{64, 191, 0, 255}));
     EXPECT_EQ(engine::Color::ParseHtml("#FF8000")->ToColor32(), (engine::Color32{255, 128, 0, 255}));
     EXPECT_EQ(engine::Color::ParseHtml("#f00")->ToColor32(), (engine::Color32{255, 0, 0, 255}));
     EXPECT_FALSE(engine::Color::ParseHtml("FF8000").has_value());

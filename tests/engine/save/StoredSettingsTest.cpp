@@ -52,7 +52,7 @@ TEST_F(StoredSettingsTest, UnreadableFileIsKeptAsideAndTheStoreStartsEmpty) {
     const std::pair<const char*, std::string> cases[] = {
         {"truncated", "{\"velorinkit_install_version\": \"1."},
         {"array", "[\"1.0\"]"},
-        {"non-text value", "{\"a\": \"ok\", \"b\": 3}"},
+        {"non-text value", "{\"b\": 3, \"velorinkit_install_version\": [1]}"},
     };
     int n = 0;
     for (const auto& [what, text] : cases) {
@@ -73,6 +73,22 @@ TEST_F(StoredSettingsTest, UnreadableFileIsKeptAsideAndTheStoreStartsEmpty) {
         ASSERT_TRUE(settings.Save());
         EXPECT_EQ(StoredSettings(file()).GetString("a"), "fresh");
     }
+}
+
+TEST_F(StoredSettingsTest, ValueOfTheWrongTypeCostsOnlyThatSetting) {
+    const std::string text = "{\"a\": \"ok\", \"b\": 3, \"c\": \"kept\"}";
+    std::ofstream(file(), std::ios::binary) << text;
+    LogCapture log;
+    StoredSettings settings(file());
+    EXPECT_EQ(settings.GetString("a"), "ok");
+    EXPECT_EQ(settings.GetString("c"), "kept");
+    EXPECT_FALSE(settings.HasKey("b"));
+    EXPECT_TRUE(test::ErrorLogged(log, {file().string(), "'b'"}));
+
+    std::ifstream in(_folder.path() / "settings.json.corrupt-1", std::ios::binary);
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), text);
+    ASSERT_TRUE(settings.Save());
+    EXPECT_EQ(StoredSettings(file()).GetString("c"), "kept");
 }
 
 TEST_F(StoredSettingsTest, TextThatCannotBeStoredIsRejected) {

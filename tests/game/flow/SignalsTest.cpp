@@ -1,18 +1,26 @@
 #include <gtest/gtest.h>
 
+#include <typeinfo>
 #include <vector>
 
 #include "engine/di/Container.h"
 #include "engine/di/SignalBus.h"
 #include "game/flow/ContinueSignal.h"
 #include "game/flow/FailedRetrySignal.h"
+#include "game/flow/GetCoinSignal.h"
+#include "game/flow/GetKeySignal.h"
+#include "game/flow/GoalSignal.h"
+#include "game/flow/LevelClearedSignal.h"
 #include "game/flow/LevelFailedSignal.h"
 #include "game/flow/LoadLevelSignal.h"
+#include "game/flow/PlacedDominoSignal.h"
 #include "game/flow/ReadyToToppleSignal.h"
 #include "game/flow/RetrySignal.h"
 #include "game/flow/SignalBusInstaller.h"
 #include "game/flow/SignalInstaller.h"
 #include "game/flow/StartLevelSignal.h"
+#include "game/flow/StartNextLevelSignal.h"
+#include "game/flow/StartTopplingSignal.h"
 
 namespace clackway {
 namespace {
@@ -49,7 +57,9 @@ TEST(SignalValuesTest, LevelFailedCarriesTheReasonName) {
     }
 }
 
-TEST_F(SignalsTest, SignalWithoutHandlerFiresWithoutEffect) { EXPECT_NO_THROW(bus().Fire(ReadyToToppleSignal{})); }
+TEST_F(SignalsTest, SignalWithoutHandlerFiresWithoutEffect) {
+    EXPECT_NO_THROW(bus().Fire(ReadyToToppleSignal{}));
+}
 
 TEST_F(SignalsTest, FailedRetryReachesOnlyItsOwnHandlers) {
     std::vector<const char*> heard;
@@ -62,22 +72,29 @@ TEST_F(SignalsTest, FailedRetryReachesOnlyItsOwnHandlers) {
 
 TEST_F(SignalsTest, RetryChainFiresThreeSignalsInsideOneCall) {
     std::vector<int> coins;
-    bus().Subscribe<FailedRetrySignal>([&](const FailedRetrySignal& s) { bus().Fire(RetrySignal(s.coin())); })
+    bus()
+        .Subscribe<FailedRetrySignal>([&](const FailedRetrySignal& s) { bus().Fire(RetrySignal(s.coin())); })
         .AddTo(container);
-    bus().Subscribe<RetrySignal>([&](const RetrySignal& s) { bus().Fire(LoadLevelSignal(std::nullopt, s.coin())); })
+    bus()
+        .Subscribe<RetrySignal>([&](const RetrySignal& s) { bus().Fire(LoadLevelSignal(std::nullopt, s.coin())); })
         .AddTo(container);
-    bus().Subscribe<LoadLevelSignal>([&](const LoadLevelSignal& s) { coins.push_back(s.coin().value()); })
+    bus()
+        .Subscribe<LoadLevelSignal>([&](const LoadLevelSignal& s) { coins.push_back(s.coin().value()); })
         .AddTo(container);
     bus().Fire(FailedRetrySignal(CoinBalanceVO(40)));
     EXPECT_EQ(coins, std::vector<int>{40});
 }
 
+template <typename... Signals>
+void ExpectDeclared(engine::di::SignalBus& bus) {
+    ([&] { EXPECT_TRUE(bus.IsDeclared<Signals>()) << typeid(Signals).name(); }(), ...);
+}
+
+// A signal left undeclared would throw at its first fire, deep inside a level.
 TEST_F(SignalsTest, EveryGameSignalIsDeclared) {
-    EXPECT_TRUE(bus().IsDeclared<LoadLevelSignal>());
-    EXPECT_TRUE(bus().IsDeclared<StartLevelSignal>());
-    EXPECT_TRUE(bus().IsDeclared<ContinueSignal>());
-    EXPECT_TRUE(bus().IsDeclared<FailedRetrySignal>());
-    EXPECT_TRUE(bus().IsDeclared<RetrySignal>());
+    ExpectDeclared<LoadLevelSignal, StartLevelSignal, PlacedDominoSignal, GetCoinSignal, GetKeySignal, GoalSignal,
+                   ReadyToToppleSignal, StartTopplingSignal, LevelClearedSignal, LevelFailedSignal,
+                   StartNextLevelSignal, ContinueSignal, FailedRetrySignal, RetrySignal>(bus());
 }
 
 }  // namespace

@@ -21,6 +21,10 @@ TEST(ApplicationSettingsTest, RepositoryAssetLoadsEveryRecord) {
     EXPECT_FALSE(settings.continueSettings().timeScale().ease().empty());
     EXPECT_GE(settings.continueSettings().BackDominoCount(), 0);
     EXPECT_FLOAT_EQ(settings.fixedUpdateTimestep(), 0.02f);
+    EXPECT_GT(settings.dominoSettings().pushForce(), 0.0f);
+    EXPECT_GT(settings.topplingSettings().thresholdAbsAngleX(), 0.0f);
+    EXPECT_GT(settings.topplingSettings().thresholdAbsAngleZ(), 0.0f);
+    EXPECT_GT(settings.gameCameraSettings().zoomOutDuration(), 0.0f);
 }
 
 class BrokenApplicationSettingsTest : public ::testing::Test {
@@ -51,7 +55,10 @@ protected:
 constexpr const char* PLAYER = R"("playerSettings": {"_minMoveSpeed": 1, "_maxMoveSpeed": 2, "_minSwipeDistance": 3,
     "_maxSwipeDistance": 4, "_maxInputDistanceBetweenStartAndCurrent": 5, "_maxDegreesDeltaPerSec": 6,
     "_distanceBetweenDominoes": 0.3})";
-constexpr const char* TIMESTEP = R"("fixedUpdateTimestep": {"_value": 0.02})";
+constexpr const char* TIMESTEP = R"("fixedUpdateTimestep": {"_value": 0.02},
+    "dominoSettings": {"_pushForce": 20, "_pushForceWhenFalling": 10},
+    "topplingSettings": {"_thresholdAbsAngleX": 30, "_thresholdAbsAngleZ": 30},
+    "gameCameraSettings": {"_followDuration": 0.5, "_zoomOutOffset": [1, 2, 3], "_zoomOutDuration": 1})";
 
 std::string Asset(const std::string& continueSettings) {
     return std::string("{") + PLAYER + ", " + TIMESTEP + ", \"continueSettings\": " + continueSettings + "}";
@@ -82,6 +89,9 @@ TEST_F(BrokenApplicationSettingsTest, ErrorsNameTheField) {
                       good + "}"),
               "fixedUpdateTimestep._value");
     EXPECT_EQ(FieldOf(R"({"playerSettings": {"_minMoveSpeed": "fast"}})"), "playerSettings._minMoveSpeed");
+    std::string shortOffset = Asset(good);
+    shortOffset.replace(shortOffset.find("[1, 2, 3]"), 9, "[1, 2]");
+    EXPECT_EQ(FieldOf(shortOffset), "gameCameraSettings._zoomOutOffset");
     EXPECT_EQ(FieldOf("{\"playerSettings\": "), "");
 }
 

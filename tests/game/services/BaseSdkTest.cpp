@@ -32,7 +32,10 @@ protected:
 
 TEST_F(BaseSdkTest, EventsBeforeInitialisationAreQueuedAndSentInOrderAfterTheHandlers) {
     std::vector<std::string> order;
-    TestSdk::WhenInitialized([&] { order.push_back("handler:" + std::to_string(sdk.queuedEventCount())); });
+    TestSdk::WhenInitialized([&] {
+        order.push_back("handler:" + std::to_string(sdk.queuedEventCount()));
+        sdk.OnEventLogged({"from-handler", std::nullopt});  // published during start-up: still behind the queue
+    });
     sdk.OnEventLogged({"a", std::nullopt});
     sdk.OnEventLogged({"b", std::nullopt});
     EXPECT_FALSE(TestSdk::IsInitialized());
@@ -42,7 +45,7 @@ TEST_F(BaseSdkTest, EventsBeforeInitialisationAreQueuedAndSentInOrderAfterTheHan
     sdk.OnInitComplete();
     EXPECT_TRUE(TestSdk::IsInitialized());
     EXPECT_EQ(order, std::vector<std::string>{"handler:2"});  // handlers first, then the queue
-    EXPECT_EQ(sdk.logged, (std::vector<std::string>{"a", "b"}));
+    EXPECT_EQ(sdk.logged, (std::vector<std::string>{"a", "b", "from-handler"}));
     EXPECT_EQ(sdk.queuedEventCount(), 0u);
 
     sdk.OnEventLogged({"c", std::nullopt});

@@ -1,19 +1,13 @@
-#pragma once
-// Readers for the value shapes of level and theme content. Pulls in <nlohmann/json.hpp>: include it only
-// in the loaders' .cpp files.
-#include <glm/glm.hpp>
-#include <nlohmann/json.hpp>
-#include <string>
-#include <string_view>
+#include "game/levels/ContentJson.h"
 
-#include "engine/core/Color.h"
+#include <nlohmann/json.hpp>
+
 #include "engine/resources/ContentError.h"
 #include "engine/resources/ResourcesJson.h"
 
-namespace clackway::LevelContentJson {
+namespace clackway::ContentJson {
 
-// A point written as [x, y, z].
-inline glm::vec3 ToVec3(const nlohmann::json& value, const std::string& file, const std::string& field) {
+glm::vec3 ToVec3(const nlohmann::json& value, const std::string& file, const std::string& field) {
     if (!value.is_array() || value.size() != 3) {
         throw engine::resources::ContentError(file, field, "expected [x, y, z], found " + value.dump());
     }
@@ -27,8 +21,7 @@ inline glm::vec3 ToVec3(const nlohmann::json& value, const std::string& file, co
     return point;
 }
 
-// A colour written as [r, g, b] or [r, g, b, a] with channels in 0..1, or as "#RRGGBB" / "#RRGGBBAA".
-inline engine::Color ToColor(const nlohmann::json& value, const std::string& file, const std::string& field) {
+engine::Color ToColor(const nlohmann::json& value, const std::string& file, const std::string& field) {
     if (value.is_string()) {
         if (auto parsed = engine::Color::ParseHtml(value.get<std::string>())) return *parsed;
         throw engine::resources::ContentError(file, field, "not an HTML colour: " + value.dump());
@@ -48,8 +41,8 @@ inline engine::Color ToColor(const nlohmann::json& value, const std::string& fil
     return engine::Color(channels[0], channels[1], channels[2], channels[3]);
 }
 
-inline std::string FieldName(std::string_view where, std::string_view name) {
+std::string FieldName(std::string_view where, std::string_view name) {
     return engine::resources::detail::FieldName(where, name);
 }
 
-}  // namespace clackway::LevelContentJson
+}  // namespace clackway::ContentJson

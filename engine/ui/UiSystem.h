@@ -1,0 +1,90 @@
+#pragma once
+// The UI of one Engine: the screen size, the pointer feed, the enabled canvases and event systems. At the input
+// stage of each frame it applies the queued pointer events and delivers pointer down/up/click and drag events to
+// the topmost raycast target under the pointer (higher canvas sorting order first, then the later enabled canvas,
+// then the later element in hierarchy order) while an event system is enabled.
+#include <glm/glm.hpp>
+#include <vector>
+
+#include "engine/core/EngineSystem.h"
+#include "engine/core/Weak.h"
+#include "engine/ui/PointerEventData.h"
+#include "engine/ui/PointerSource.h"
+
+namespace engine {
+class Engine;
+class GameObject;
+}  // namespace engine
+
+namespace engine::ui {
+
+class Canvas;
+class EventSystem;
+class Graphic;
+
+class UiSystem final : public EngineSystem {
+public:
+    UiSystem();
+
+    // The system of the running Engine (null when none was installed).
+    static UiSystem* Current();
+    // Adds a system to the engine, or returns the one it already has.
+    static UiSystem& Install(Engine& engine);
+
+    PointerSource& pointer() noexcept { return _pointer; }
+    const PointerSource& pointer() const noexcept { return _pointer; }
+
+    glm::vec2 screenSize() const noexcept { return _screenSize; }
+    // Refits every enabled canvas.
+    void SetScreenSize(glm::vec2 size);
+    float displayScale() const noexcept { return _displayScale; }
+    void setDisplayScale(float scale) noexcept { _displayScale = scale; }
+
+    // The first enabled event system, or null (then no events are delivered).
+    EventSystem* currentEventSystem() const;
+    // The topmost raycast target under the screen point, or null.
+    Graphic* Raycast(glm::vec2 screenPoint);
+    // Every raycast target under the point, topmost first (`out` is cleared first, its capacity kept).
+    void RaycastAll(glm::vec2 screenPoint, std::vector<Graphic*>& out);
+    // Whether the pointer's last event found a raycast target under it.
+    bool IsPointerOverGameObject(int pointerId = 0) const;
+
+    void OnInput() override;
+
+    // Engine side: registration by the components.
+    void Register(Canvas& canvas);
+    void Unregister(Canvas& canvas);
+    void Register(EventSystem& eventSystem);
+    void Unregister(EventSystem& eventSystem);
+
+private:
+    struct Candidate {
+        Graphic* graphic;
+        int sortingOrder;
+        int canvasIndex;
+        int depth;
+    };
+    struct PointerState {
+        PointerEventData data;
+        Weak<GameObject> press, drag, current;
+        bool pressed = false;
+    };
+
+    void Dispatch(const PointerSource::Event& event);
+    void OnDown(PointerState& state);
+    void OnMove(PointerState& state, int threshold);
+    void OnUp(PointerState& state);
+    void Fill(PointerState& state);
+    void CollectCandidates(GameObject& object, glm::vec2 point, int sortingOrder, int canvasIndex, int& depth);
+
+    PointerSource _pointer;
+    glm::vec2 _screenSize;
+    float _displayScale = 1.0f;
+    std::vector<Canvas*> _canvases;
+    std::vector<EventSystem*> _eventSystems;
+    std::vector<Candidate> _candidates;
+    std::vector<Graphic*> _hits;
+    PointerState _states[PointerSource::MAX_POINTERS];
+};
+
+}  // namespace engine::ui

@@ -1,0 +1,42 @@
+#include "game/levels/Goal.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/core/Transform.h"
+#include "engine/physics/BoxCollider.h"
+
+namespace clackway {
+
+void Goal::Setup(engine::physics::BoxCollider& trigger, engine::Transform* confettiL, engine::Transform* confettiR) {
+    _trigger = &trigger;
+    _confettiL = confettiL;
+    _confettiR = confettiR;
+}
+
+void Goal::setWidth(float width) {
+    _width = std::isnan(width) ? 0.0f : std::clamp(width, 0.0f, MAX_WIDTH);
+    if (_trigger) {
+        engine::Transform& t = _trigger->transform();
+        const glm::vec3 scale = t.localScale();
+        t.setLocalScale({_width, scale.y, scale.z});
+    }
+    const float end = _width * 0.5f - CONFETTI_INSET;
+    if (_confettiL) {
+        const glm::vec3 p = _confettiL->localPosition();
+        _confettiL->setLocalPosition({-end, p.y, p.z});
+    }
+    if (_confettiR) {
+        const glm::vec3 p = _confettiR->localPosition();
+        _confettiR->setLocalPosition({end, p.y, p.z});
+    }
+}
+
+bool Goal::Contains(glm::vec3 point) const {
+    if (!_trigger) return false;
+    const glm::vec3 local = _trigger->transform().InverseTransformPoint(point) - _trigger->center();
+    const glm::vec3 half = _trigger->size() * 0.5f;
+    return std::abs(local.x) < half.x && std::abs(local.y) < half.y && std::abs(local.z) < half.z;
+}
+
+}  // namespace clackway

@@ -1,0 +1,22 @@
+#include "game/player/PlayerInstaller.h"
+
+#include <memory>
+
+#include "engine/di/Container.h"
+#include "game/player/DominoSkin.h"
+#include "game/player/PlayerDomino.h"
+#include "game/progression/SkinMasterVO.h"
+
+namespace clackway {
+
+void PlayerInstaller::InstallBindings(engine::di::Container& container) {
+    if (_playerDomino) container.Bind<PlayerDomino>().FromInstance(*_playerDomino);
+    const SkinMasterVO* master = container.TryResolve<SkinMasterVO>();
+    // The default skin is the piece's built-in model: no factory, so nothing is ever swapped in.
+    if (!master || master == &SkinMasterVO::Default()) return;
+    container.Bind<DominoSkin::Factory>()
+        .FromMethod([master](engine::di::Container& c) { return std::make_unique<DominoSkin::Factory>(c, *master); })
+        .AsSingle();
+}
+
+}  // namespace clackway

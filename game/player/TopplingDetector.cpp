@@ -1,0 +1,58 @@
+#include "game/player/TopplingDetector.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/core/Transform.h"
+#include "engine/di/Container.h"
+
+namespace clackway {
+namespace {
+
+float ClampDegrees(float degrees) { return std::isnan(degrees) ? 0.0f : std::clamp(degrees, 0.0f, 180.0f); }
+
+}  // namespace
+
+TopplingDetector::Settings::Settings(float thresholdAbsAngleX, float thresholdAbsAngleZ)
+    : _thresholdAbsAngleX(ClampDegrees(thresholdAbsAngleX)), _thresholdAbsAngleZ(ClampDegrees(thresholdAbsAngleZ)) {}
+
+void TopplingDetector::Settings::setThresholdAbsAngleX(float degrees) { _thresholdAbsAngleX = ClampDegrees(degrees); }
+
+void TopplingDetector::Settings::setThresholdAbsAngleZ(float degrees) { _thresholdAbsAngleZ = ClampDegrees(degrees); }
+
+bool TopplingDetector::Settings::IsToppling(glm::vec3 eulerAngles) const {
+    const float x = eulerAngles.x;
+    const float z = eulerAngles.z;
+    return (_thresholdAbsAngleX <= x && x <= 360.0f - _thresholdAbsAngleX) ||
+           (_thresholdAbsAngleZ <= z && z <= 360.0f - _thresholdAbsAngleZ);
+}
+
+void TopplingDetector::Inject(engine::di::Container& container) {
+    if (const Settings* bound = container.TryResolve<Settings>()) _settings = bound;
+    // Pooled pieces are injected but never initialised by a scene: injection starts the detector.
+    Initialize();
+}
+
+void TopplingDetector::Initialize() {
+    _transform = &transform();
+    Evaluate();
+}
+
+void TopplingDetector::Update() {
+    if (!_transform) return;
+    const glm::vec3 position = _transform->position();
+    const glm::quat rotation = _transform->rotation();
+    if (position == _lastPosition && rotation == _lastRotation) return;
+    Evaluate();
+}
+
+void TopplingDetector::Evaluate() {
+    _lastPosition = _transform->position();
+    _lastRotation = _transform->rotation();
+    // Without settings every threshold is 0, and every pose counts as toppling.
+    static const Settings fallback;
+    const Settings& settings = _settings ? *_settings : fallback;
+    _isToppling.setValue(settings.IsToppling(_transform->eulerAngles()));
+}
+
+}  // namespace clackway

@@ -1,0 +1,59 @@
+#pragma once
+// Tells whether a domino piece has tipped over: its x or z Euler angle has left the upright band given by the
+// thresholds. Evaluated at injection and on every later frame in which the piece's transform moved.
+#include <glm/gtc/quaternion.hpp>
+#include <glm/vec3.hpp>
+
+#include "engine/core/Component.h"
+#include "engine/di/IInitializable.h"
+#include "engine/di/Injectable.h"
+#include "engine/rx/ReactiveProperty.h"
+
+namespace clackway {
+
+class TopplingDetector : public engine::Component, public engine::di::Injectable, public engine::di::IInitializable {
+public:
+    // Tilt thresholds in degrees, each kept within 0..180. A fresh record has both at 0 (every pose topples).
+    class Settings {
+    public:
+        Settings() = default;
+        Settings(float thresholdAbsAngleX, float thresholdAbsAngleZ);
+
+        float thresholdAbsAngleX() const { return _thresholdAbsAngleX; }
+        void setThresholdAbsAngleX(float degrees);
+        float thresholdAbsAngleZ() const { return _thresholdAbsAngleZ; }
+        void setThresholdAbsAngleZ(float degrees);
+
+        // Toppling when thresholdX <= x <= 360 - thresholdX or thresholdZ <= z <= 360 - thresholdZ (bounds
+        // included); angles are Euler angles in 0..360 and the vertical axis is ignored.
+        bool IsToppling(glm::vec3 eulerAngles) const;
+
+        bool operator==(const Settings&) const = default;
+
+    private:
+        float _thresholdAbsAngleX = 0.0f;
+        float _thresholdAbsAngleZ = 0.0f;
+    };
+
+    // Settings come from the container unless given here first (the container's record wins when it has one).
+    void setSettings(const Settings& settings) { _settings = &settings; }
+    // Takes the settings and initialises.
+    void Inject(engine::di::Container& container) override;
+    // Caches the transform and evaluates at once.
+    void Initialize() override;
+    void Update() override;
+
+    const engine::rx::ReadOnlyReactiveProperty<bool>& IsToppling() const { return _isToppling.AsReadOnly(); }
+    bool isToppling() const { return _isToppling.value(); }
+
+private:
+    void Evaluate();
+
+    const Settings* _settings = nullptr;
+    engine::Transform* _transform = nullptr;
+    engine::rx::ReactiveProperty<bool> _isToppling{false};
+    glm::vec3 _lastPosition{0.0f};
+    glm::quat _lastRotation{1.0f, 0.0f, 0.0f, 0.0f};
+};
+
+}  // namespace clackway

@@ -1,0 +1,80 @@
+// A steady frame (fixed steps, component hooks, systems, routines resuming on every clock) must not allocate.
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <cstdlib>
+#include <new>
+
+#include "engine/core/Engine.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Transform.h"
+#include "engine/routine/Waits.h"
+
+namespace {
+std::atomic<long> gAllocations{0};
+}
+
+// The replacement pair below is matched; GCC cannot see that across the replaced operators.
+#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
+
+void* operator new(std::size_t size) {
+    ++gAllocations;
+    if (void* p = std::malloc(size ? size : 1)) return p;
+    throw std::bad_alloc();
+}
+void operator delete(void* p) noexcept {
+    std::free(p);
+}
+void operator delete(void* p, std::size_t) noexcept {
+    std::free(p);
+}
+
+namespace {
+
+struct Spinner : engine::Component {
+    int ticks = 0;
+    void FixedUpdate() override { ++ticks; }
+    void Update() override { transform().Rotate(glm::vec3(0, 1, 0), 1.0f); }
+    void LateUpdate() override { ++ticks; }
+    void Start() override {
+        StartRoutine(EveryFrame());
+        StartRoutine(EverySecond());
+        StartRoutine(EveryEndOfFrame());
+    }
+    engine::Routine EveryFrame() {
+        for (;;) {
+            co_await engine::NextFrame();
+            ++ticks;
+        }
+    }
+    engine::Routine EverySecond() {
+        for (;;) {
+            co_await engine::WaitForSeconds(0.1f);
+            co_await engine::WaitForSecondsRealtime(0.1f);
+        }
+    }
+    engine::Routine EveryEndOfFrame() {
+        for (;;) co_await engine::EndOfFrame();
+    }
+};
+
+struct CountingSystem : engine::EngineSystem {
+    int steps = 0;
+    void OnFixedStep(float) override { ++steps; }
+};
+
+TEST(FrameAllocation, SteadyFramesDoNotAllocate) {
+    engine::Engine engine;
+    auto& system = engine.AddSystem<CountingSystem>();
+    auto& root = engine::GameObject::Create("root");
+    for (int i = 0; i < 50; ++i) engine::GameObject::Create("piece", &root.transform()).AddComponent<Spinner>();
+    engine.StepFrames(3, 1.0f / 60.0f);  // Start runs, routines park on their first waits
+
+    const long before = gAllocations.load();
+    engine.StepFrames(120, 1.0f / 60.0f);
+    EXPECT_EQ(gAllocations.load(), before);
+    EXPECT_GT(system.steps, 90);
+    EXPECT_EQ(engine.routines().count(), 150u);
+}
+
+}  // namespace
