@@ -56,6 +56,16 @@ T ConvertField(const nlohmann::json& value, const std::string& file, const std::
     }
 }
 
+// The member `name` of object, or null when absent; ContentError when object is not an object.
+inline const nlohmann::json* FindField(const nlohmann::json& object, std::string_view name, std::string_view file,
+                                       const std::string& field) {
+    if (!object.is_object())
+        throw ContentError(std::string(file), field,
+                           std::string("expected an object holding it, found ") + object.type_name());
+    const auto found = object.find(name);
+    return found == object.end() ? nullptr : &*found;
+}
+
 }  // namespace detail
 
 // The field `name` of a JSON object, converted to T; ContentError naming file and field when the
@@ -64,11 +74,8 @@ template <typename T>
 T RequireField(const nlohmann::json& object, std::string_view name, std::string_view file,
                std::string_view where = {}) {
     const std::string field = detail::FieldName(where, name);
-    if (!object.is_object())
-        throw ContentError(std::string(file), field,
-                           std::string("expected an object holding it, found ") + object.type_name());
-    const auto found = object.find(name);
-    if (found == object.end()) throw ContentError(std::string(file), field, "missing");
+    const nlohmann::json* found = detail::FindField(object, name, file, field);
+    if (!found) throw ContentError(std::string(file), field, "missing");
     return detail::ConvertField<T>(*found, std::string(file), field);
 }
 
@@ -77,11 +84,8 @@ template <typename T>
 T OptionalField(const nlohmann::json& object, std::string_view name, std::string_view file, T fallback,
                 std::string_view where = {}) {
     const std::string field = detail::FieldName(where, name);
-    if (!object.is_object())
-        throw ContentError(std::string(file), field,
-                           std::string("expected an object holding it, found ") + object.type_name());
-    const auto found = object.find(name);
-    if (found == object.end() || found->is_null()) return fallback;
+    const nlohmann::json* found = detail::FindField(object, name, file, field);
+    if (!found || found->is_null()) return fallback;
     return detail::ConvertField<T>(*found, std::string(file), field);
 }
 

@@ -73,16 +73,7 @@ private:
     static typename Observable<T>::SubscribeFn MakeSubscribe(const std::shared_ptr<Core>& core) {
         std::weak_ptr<Core> weak = core;
         return [weak](Observer<T> o) -> Subscription {
-            auto c = weak.lock();
-            if (!c) return Subscription{};
-            if (c->stopped) {
-                Finish(*c, o);
-                return Subscription{};
-            }
-            c->observers.Add(o);
-            return Subscription([weak, id = o.id()] {
-                if (auto c2 = weak.lock()) c2->observers.Remove(id);
-            });
+            return detail::SubscribeToCore(weak, o, [](const Core& c, const Observer<T>& late) { Finish(c, late); });
         };
     }
 

@@ -4,10 +4,12 @@
 // cleared and compacted after the outermost emission) without breaking the walk. Emitting allocates nothing.
 #include <algorithm>
 #include <cstddef>
+#include <memory>
 #include <utility>
 #include <vector>
 
 #include "engine/rx/Observer.h"
+#include "engine/rx/Subscription.h"
 
 namespace engine::rx::detail {
 
@@ -72,5 +74,21 @@ private:
     int _depth = 0;
     bool _dirty = false;
 };
+
+// The subscribe step of a subject whose state (a Core with `observers` and `stopped`) lives behind weak: adds o to
+// the list, or, once the subject has stopped, hands o to ended (which replays the ending) and connects nothing.
+template <typename Core, typename T, typename Ended>
+Subscription SubscribeToCore(const std::weak_ptr<Core>& weak, const Observer<T>& o, Ended&& ended) {
+    auto core = weak.lock();
+    if (!core) return Subscription{};
+    if (core->stopped) {
+        ended(*core, o);
+        return Subscription{};
+    }
+    core->observers.Add(o);
+    return Subscription([weak, id = o.id()] {
+        if (auto c = weak.lock()) c->observers.Remove(id);
+    });
+}
 
 }  // namespace engine::rx::detail

@@ -46,7 +46,7 @@ public:
     Graphic* Raycast(glm::vec2 screenPoint);
     // Every raycast target under the point, topmost first (`out` is cleared first, its capacity kept).
     void RaycastAll(glm::vec2 screenPoint, std::vector<Graphic*>& out);
-    // Whether the pointer's last event found a raycast target under it.
+    // Whether the pointer was over a raycast target at its last press or release.
     bool IsPointerOverGameObject(int pointerId = 0) const;
 
     void OnInput() override;

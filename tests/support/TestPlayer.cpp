@@ -97,24 +97,25 @@ engine::Prefab TestPlayer::DominoTemplate() {
                               root.setLayer(Layer::Domino);
                               root.setTag(Tag::Domino);
                               auto& domino = root.AddComponent<Domino>();
-                              GameObject& bodyObject = Child("Body", root.transform(), glm::vec3(0.0f), Layer::Domino);
+                              // The body sits at the piece's middle: its centre of mass must be there for it to tip over.
+                              GameObject& bodyObject =
+                                  Child("Body", root.transform(), {0.0f, PIECE_SIZE.y * 0.5f, 0.0f}, Layer::Domino);
                               bodyObject.setTag(Tag::Domino);
                               auto& body = bodyObject.AddComponent<engine::physics::Rigidbody>();
                               body.setStanding(true);
                               body.setSettleable(true);
                               auto& box = bodyObject.AddComponent<engine::physics::BoxCollider>();
                               box.setSize(PIECE_SIZE);
-                              box.setCenter({0.0f, PIECE_SIZE.y * 0.5f, 0.0f});
                               box.setMaterial({PIECE_FRICTION, 0.0f});
                               bodyObject.AddComponent<DominoTag>(domino);
                               auto& toppling = bodyObject.AddComponent<TopplingDetector>();
-                              Transform& top = Child("Top", bodyObject.transform(), {0.0f, PIECE_SIZE.y, 0.0f},
+                              Transform& top = Child("Top", bodyObject.transform(), {0.0f, PIECE_SIZE.y * 0.5f, 0.0f},
                                                      Layer::Domino).transform();
-                              Transform& center = Child("Center", bodyObject.transform(),
-                                                        {0.0f, PIECE_SIZE.y * 0.5f, 0.0f}, Layer::Domino)
+                              Transform& center = Child("Center", bodyObject.transform(), glm::vec3(0.0f), Layer::Domino)
                                                       .transform();
                               Transform& bottom =
-                                  Child("Bottom", bodyObject.transform(), glm::vec3(0.0f), Layer::Domino).transform();
+                                  Child("Bottom", bodyObject.transform(), {0.0f, -PIECE_SIZE.y * 0.5f, 0.0f}, Layer::Domino)
+                                      .transform();
                               DominoSkinContainer& skins = SkinContainer(bodyObject.transform(), Layer::Domino);
                               auto& putAnimator = root.AddComponent<DominoPutAnimator>(nullptr, &domino);
                               Domino::References refs;

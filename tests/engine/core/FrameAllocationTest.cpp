@@ -58,6 +58,16 @@ struct Spinner : engine::Component {
     }
 };
 
+// Searches that game code runs every frame.
+struct Seeker : engine::Component {
+    Spinner* found = nullptr;
+    engine::GameObject* tagged = nullptr;
+    void Update() override {
+        found = transform().parent()->gameObject().GetComponentInChildren<Spinner>();
+        tagged = engine::GameObject::FindWithTag("Player");
+    }
+};
+
 struct CountingSystem : engine::EngineSystem {
     int steps = 0;
     void OnFixedStep(float) override { ++steps; }
@@ -68,6 +78,8 @@ TEST(FrameAllocation, SteadyFramesDoNotAllocate) {
     auto& system = engine.AddSystem<CountingSystem>();
     auto& root = engine::GameObject::Create("root");
     for (int i = 0; i < 50; ++i) engine::GameObject::Create("piece", &root.transform()).AddComponent<Spinner>();
+    auto& seeker = engine::GameObject::Create("seeker", &root.transform()).AddComponent<Seeker>();
+    root.transform().GetChild(10).gameObject().setTag("Player");
     engine.StepFrames(3, 1.0f / 60.0f);  // Start runs, routines park on their first waits
 
     const long before = gAllocations.load();
@@ -75,6 +87,8 @@ TEST(FrameAllocation, SteadyFramesDoNotAllocate) {
     EXPECT_EQ(gAllocations.load(), before);
     EXPECT_GT(system.steps, 90);
     EXPECT_EQ(engine.routines().count(), 150u);
+    EXPECT_NE(seeker.found, nullptr);
+    EXPECT_EQ(seeker.tagged, &root.transform().GetChild(10).gameObject());
 }
 
 }  // namespace
