@@ -35,7 +35,9 @@ std::map<Key, Entry>& ReactivePropertyMap() {
 // ends, its entries go with it.
 class IsEndUpdater final : public engine::EngineSystem {
 public:
-    ~IsEndUpdater() override { EraseWhere([this](const Entry& e) { return e.updater == this; }); }
+    ~IsEndUpdater() override {
+        EraseWhere([this](const Entry& e) { return e.updater == this; });
+    }
 
     void OnUpdate() override {
         auto& map = ReactivePropertyMap();
@@ -77,8 +79,7 @@ bool IsEnd(const engine::anim::Animator& animator, int layerIndex) {
     return animator.GetCurrentAnimatorStateInfo(layerIndex).normalizedTime >= 1.0f;
 }
 
-engine::rx::ReadOnlyReactiveProperty<bool> GetIsEndReactiveProperty(engine::anim::Animator& animator,
-                                                                    int layerIndex) {
+engine::rx::ReadOnlyReactiveProperty<bool> GetIsEndReactiveProperty(engine::anim::Animator& animator, int layerIndex) {
     engine::Engine* engine = engine::Engine::Current();
     if (!engine) throw engine::InvalidOperationError("GetIsEndReactiveProperty needs a running Engine");
     auto& map = ReactivePropertyMap();

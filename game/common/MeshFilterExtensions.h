@@ -20,11 +20,10 @@ inline auto GetWorldVertices(const engine::MeshFilter& meshFilter) {
     std::shared_ptr<const engine::Mesh> mesh = meshFilter.sharedMesh();
     const glm::quat rotation = meshFilter.transform().rotation();
     const glm::vec3 position = meshFilter.transform().position();
-    const std::span<const glm::vec3> vertices = mesh ? std::span<const glm::vec3>(mesh->vertices)
-                                                     : std::span<const glm::vec3>();
-    return std::views::transform(vertices, [mesh = std::move(mesh), rotation, position](const glm::vec3& v) {
-        return rotation * v + position;
-    });
+    const std::span<const glm::vec3> vertices =
+        mesh ? std::span<const glm::vec3>(mesh->vertices) : std::span<const glm::vec3>();
+    return std::views::transform(
+        vertices, [mesh = std::move(mesh), rotation, position](const glm::vec3& v) { return rotation * v + position; });
 }
 
 // The box of the world vertices (grown from the all-zero box, see Vector3Extensions).

@@ -58,17 +58,16 @@ Observable<Unit> GameCamera::MoveCameraAsync(glm::vec3 target) {
 }
 
 Observable<Unit> GameCamera::ZoomOutAsync(std::span<const glm::vec3> positions) {
-    return Observable<Unit>::Create(
-        [self = engine::Weak<GameCamera>::From(*this),
-         points = std::make_shared<const std::vector<glm::vec3>>(positions.begin(), positions.end())](
-            Observer<Unit> observer) -> Subscription {
-            GameCamera* camera = self.get();
-            if (!camera) {
-                observer.OnCompleted();
-                return Subscription{};
-            }
-            return camera->MoveCameraAsync(camera->GetFitPosition(*points)).Subscribe(observer);
-        });
+    return Observable<Unit>::Create([self = engine::Weak<GameCamera>::From(*this),
+                                     points = std::make_shared<const std::vector<glm::vec3>>(
+                                         positions.begin(), positions.end())](Observer<Unit> observer) -> Subscription {
+        GameCamera* camera = self.get();
+        if (!camera) {
+            observer.OnCompleted();
+            return Subscription{};
+        }
+        return camera->MoveCameraAsync(camera->GetFitPosition(*points)).Subscribe(observer);
+    });
 }
 
 Observable<Unit> GameCamera::ZoomOutAsync(std::span<Domino* const> dominoes) {
@@ -76,19 +75,19 @@ Observable<Unit> GameCamera::ZoomOutAsync(std::span<Domino* const> dominoes) {
     handles->reserve(dominoes.size());
     for (Domino* domino : dominoes)
         if (domino) handles->push_back(engine::Weak<Domino>::From(*domino));
-    return Observable<Unit>::Create([self = engine::Weak<GameCamera>::From(*this),
-                                     handles](Observer<Unit> observer) -> Subscription {
-        GameCamera* camera = self.get();
-        if (!camera) {
-            observer.OnCompleted();
-            return Subscription{};
-        }
-        std::vector<Domino*> live;
-        live.reserve(handles->size());
-        for (const auto& handle : *handles)
-            if (Domino* domino = handle.get()) live.push_back(domino);
-        return camera->MoveCameraAsync(camera->GetFitPosition(std::span<Domino* const>(live))).Subscribe(observer);
-    });
+    return Observable<Unit>::Create(
+        [self = engine::Weak<GameCamera>::From(*this), handles](Observer<Unit> observer) -> Subscription {
+            GameCamera* camera = self.get();
+            if (!camera) {
+                observer.OnCompleted();
+                return Subscription{};
+            }
+            std::vector<Domino*> live;
+            live.reserve(handles->size());
+            for (const auto& handle : *handles)
+                if (Domino* domino = handle.get()) live.push_back(domino);
+            return camera->MoveCameraAsync(camera->GetFitPosition(std::span<Domino* const>(live))).Subscribe(observer);
+        });
 }
 
 glm::vec3 GameCamera::GetFitPosition(std::span<const glm::vec3> positions) const {

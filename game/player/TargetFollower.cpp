@@ -56,16 +56,16 @@ engine::Routine TargetFollower::FollowRoutine(engine::Weak<engine::Transform> ta
 
 Observable<Unit> TargetFollower::FollowAsync(engine::Transform& target, float duration) {
     const glm::vec3 end = target.position();
-    return Observable<Unit>::Create([self = engine::Weak<TargetFollower>::From(*this), end,
-                                     duration](Observer<Unit> observer) -> Subscription {
-        TargetFollower* follower = self.get();
-        if (!follower) {
-            observer.OnCompleted();
-            return Subscription{};
-        }
-        const engine::tween::Tween tween = engine::tween::DOLocalMove(follower->transform(), end, duration);
-        return TweenPlayExtensions::PlayAsync(tween, false).AsUnit().Subscribe(observer);
-    });
+    return Observable<Unit>::Create(
+        [self = engine::Weak<TargetFollower>::From(*this), end, duration](Observer<Unit> observer) -> Subscription {
+            TargetFollower* follower = self.get();
+            if (!follower) {
+                observer.OnCompleted();
+                return Subscription{};
+            }
+            const engine::tween::Tween tween = engine::tween::DOLocalMove(follower->transform(), end, duration);
+            return TweenPlayExtensions::PlayAsync(tween, false).AsUnit().Subscribe(observer);
+        });
 }
 
 }  // namespace clackway

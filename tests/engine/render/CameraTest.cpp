@@ -53,7 +53,8 @@ TEST_F(CameraFixture, ScreenAndWorldPointsRoundTripFromAMovedAndTurnedCamera) {
         EXPECT_GT(screen.z, 0.0f);
         ExpectNear(camera.ScreenToWorldPoint(screen), world);
     }
-    ExpectNear(camera.ViewportToWorldPoint({0.5f, 0.5f, 2.0f}), glm::vec3(3, 4, -5) + object.transform().forward() * 2.0f);
+    ExpectNear(camera.ViewportToWorldPoint({0.5f, 0.5f, 2.0f}),
+               glm::vec3(3, 4, -5) + object.transform().forward() * 2.0f);
 }
 
 TEST_F(CameraFixture, OrthographicKeepsSizeWithDistance) {
@@ -102,12 +103,10 @@ TEST_F(CameraFixture, PlanesAgainstBoxesCountTouchingAndCrossingAsInside) {
         bool expected;
     };
     const Case cases[] = {
-        {Bounds({0, 0, 10}, {1, 1, 1}), true},
-        {Bounds({0, 10, 10}, {0, 0, 0}), true},    // on the top plane
-        {Bounds({0, 10.5f, 10}, {0, 0, 0}), false},
-        {Bounds({0, 12, 10}, {0, 3, 0}), true},    // across the top plane
-        {Bounds({0, 0, -5}, {1, 1, 1}), false},    // behind
-        {Bounds({0, 0, 2000}, {1, 1, 1}), false},  // beyond the far plane
+        {Bounds({0, 0, 10}, {1, 1, 1}), true},      {Bounds({0, 10, 10}, {0, 0, 0}), true},  // on the top plane
+        {Bounds({0, 10.5f, 10}, {0, 0, 0}), false}, {Bounds({0, 12, 10}, {0, 3, 0}), true},  // across the top plane
+        {Bounds({0, 0, -5}, {1, 1, 1}), false},                                              // behind
+        {Bounds({0, 0, 2000}, {1, 1, 1}), false},                                            // beyond the far plane
     };
     for (const Case& c : cases)
         EXPECT_EQ(GeometryUtility::TestPlanesAABB(planes, c.box), c.expected)

@@ -31,8 +31,7 @@ TEST(MaterialExtensionsTest, AnInstanceSharesTheShaderAndCarriesTheSuffixedName)
         {"self missing", nullptr, &stage, false},
         {"other missing", &copy, nullptr, false},
     };
-    for (const Case& c : cases)
-        EXPECT_EQ(MaterialExtensions::IsInstanceOf(c.self, c.other), c.expected) << c.name;
+    for (const Case& c : cases) EXPECT_EQ(MaterialExtensions::IsInstanceOf(c.self, c.other), c.expected) << c.name;
 }
 
 }  // namespace

@@ -24,8 +24,8 @@ struct TweenPlayExtensionsTest : ::testing::Test {
         return t;
     }
     engine::rx::Subscription Play(Tween t, bool complete = false) {
-        return TweenPlayExtensions::PlayAsync(t, complete).Subscribe([this](const Tween& tw) { emitted.push_back(tw); },
-                                                                     [this] { ++completed; });
+        return TweenPlayExtensions::PlayAsync(t, complete)
+            .Subscribe([this](const Tween& tw) { emitted.push_back(tw); }, [this] { ++completed; });
     }
 };
 

@@ -77,7 +77,8 @@ TEST_F(GameCameraTest, InitializeTakesTheCameraDistanceFromTheOrigin) {
 
 TEST_F(GameCameraTest, VerticalFitSitsAboveTheNearTopEdgeByDepthOverTanOfTheView) {
     const Bounds box({1, 0, 5}, {2, 1, 3});
-    ExpectNear(gameCamera.GetVerticalFitPosition(box), glm::vec3(1, 1, 2) + glm::vec3(0, 6.0f / std::tan(engine::math::PI / 3), 0));
+    ExpectNear(gameCamera.GetVerticalFitPosition(box),
+               glm::vec3(1, 1, 2) + glm::vec3(0, 6.0f / std::tan(engine::math::PI / 3), 0));
 }
 
 TEST_F(GameCameraTest, ABoxThatFitsAtTheStartIsAcceptedWithoutSteppingBack) {
@@ -125,7 +126,8 @@ TEST_F(GameCameraTest, NoPositionsFrameTheAllZeroBox) {
 
 TEST_F(GameCameraTest, PositionsAreFramedThroughTheirBox) {
     const std::vector<glm::vec3> points{{-3, 0, 0}, {3, 1, 12}};
-    ExpectNear(gameCamera.GetFitPosition(points), gameCamera.GetFitPosition(Bounds::FromMinMax({-3, 0, 0}, {3, 1, 12})));
+    ExpectNear(gameCamera.GetFitPosition(points),
+               gameCamera.GetFitPosition(Bounds::FromMinMax({-3, 0, 0}, {3, 1, 12})));
 }
 
 TEST_F(GameCameraTest, AllPlanesTestChecksEveryCornerOnTheInnerSideOrOn) {

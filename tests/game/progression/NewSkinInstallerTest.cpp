@@ -7,7 +7,10 @@
 #include <vector>
 
 #include "SaveFolderFixture.h"
+#include "engine/core/Engine.h"
 #include "engine/di/Container.h"
+#include "game/player/DominoSkin.h"
+#include "game/player/DominoSkinModels.h"
 #include "game/levels/LevelVO.h"
 #include "game/progression/NewSkinInstaller.h"
 #include "game/progression/RequiredSkinPointMasterAsset.h"
@@ -203,6 +206,37 @@ TEST_F(NewSkinInstallerTest, AllRewardSkinsOwnedClearsTheGaugeAndBindsNothing) {
     EXPECT_EQ(_gauge.previewCount(), 0);
     EXPECT_TRUE(EntryExists(SkinPointSaveData::KEY));
     EXPECT_EQ(GrantedAt(8), "<none>");
+}
+
+}  // namespace
+}  // namespace clackway
+
+namespace clackway {
+namespace {
+
+TEST_F(NewSkinInstallerTest, AnOverrideModelBindsOnlyThatSkinAndItsModel) {
+    engine::Engine engine;
+    _remoteConfig = std::make_unique<FakeRemoteConfig>(true);
+    engine::di::Container container;
+    container.BindInstance<SkinMastersVO>(_masters);
+    container.BindInstance<SkinSaveData>(_skins);
+    container.BindInstance<SkinPointSaveData>(_gauge);
+    container.BindInstance<RequiredSkinPointMasterAsset>(_required);
+    container.BindInstance<IRemoteConfig>(*_remoteConfig);
+    NewSkinInstaller installer(DominoSkinModels::MakeModel("Tester", glm::vec3(1.0f), engine::Color::White()));
+    installer.InstallBindings(container);
+
+    const SkinMasterVO& master = container.Resolve<SkinMasterVO>();
+    EXPECT_EQ(master.code(), "Tester");
+    EXPECT_TRUE(master.previewResourcesPath().empty());
+    EXPECT_TRUE(master.particleColors().empty());
+    ASSERT_NE(container.TryResolve<DominoSkin>(), nullptr);
+    EXPECT_EQ(container.TryResolve<SkinPointVO>(), nullptr);
+    EXPECT_FALSE(_gauge.currentSkinCode().has_value());
+    // The placed pieces then cycle the override model.
+    DominoSkin::Factory factory(container);
+    factory.MoveNext();
+    EXPECT_EQ(factory.current()->name, "Tester");
 }
 
 }  // namespace
