@@ -1,6 +1,7 @@
 #include "game/player/Domino.h"
 
 #include <fmt/format.h>
+
 #include <glm/geometric.hpp>
 
 #include "engine/anim/Animator.h"
@@ -58,9 +59,13 @@ void Domino::Pool::OnCreated(Domino& item) {
     object.setName(StringExtensions::TrimEnd(object.name(), "(Clone)") + fmt::format("{:03}", ++_count));
 }
 
-void Domino::Pool::OnSpawned(Domino& item) { item._pool = this; }
+void Domino::Pool::OnSpawned(Domino& item) {
+    item._pool = this;
+}
 
-void Domino::Pool::OnDespawned(Domino& item) { item._pool = nullptr; }
+void Domino::Pool::OnDespawned(Domino& item) {
+    item._pool = nullptr;
+}
 
 Domino::~Domino() = default;
 
@@ -85,10 +90,11 @@ void Domino::Initialize() {
         // Only the first topple of each spawn is felt; from then on the body may settle once it rests, so a long
         // chain costs only its moving front (a piece nudged but still upright must stay dynamic, or it would
         // stand in the wave's way as a static wall).
-        _disposables.Add(IsToppling().Where([](bool toppling) { return toppling; }).First().Subscribe([this](const bool&) {
-            if (_refs.rigidbody) _refs.rigidbody->setSettleable(true);
-            _firstTopple.OnNext(engine::rx::Unit{});
-        }));
+        _disposables.Add(
+            IsToppling().Where([](bool toppling) { return toppling; }).First().Subscribe([this](const bool&) {
+                if (_refs.rigidbody) _refs.rigidbody->setSettleable(true);
+                _firstTopple.OnNext(engine::rx::Unit{});
+            }));
     }
     ToggleBackArrow(false);
     if (_refs.skinContainer) {
@@ -123,6 +129,8 @@ void Domino::Dispose() {
         _refs.rigidbody->setInterpolation(Rigidbody::Interpolation::None);
         _refs.rigidbody->setCollisionDetectionMode(Rigidbody::CollisionDetectionMode::Discrete);
     }
+    // The detector still holds the last spawn's tilt; the reset piece is upright again before its streams rebuild.
+    if (_refs.topplingDetector) _refs.topplingDetector->Initialize();
     Initialize();
 }
 
@@ -130,9 +138,13 @@ void Domino::Push(float force, glm::vec3 direction) {
     _refs.rigidbody->AddForceAtPosition(force * direction, _refs.top->position(), ForceMode::Force);
 }
 
-void Domino::PokeForward() { Push(_settings->pushForce(), _refs.rigidbody->transform().forward()); }
+void Domino::PokeForward() {
+    Push(_settings->pushForce(), _refs.rigidbody->transform().forward());
+}
 
-void Domino::PokeBack() { Push(-_settings->pushForce(), _refs.rigidbody->transform().forward()); }
+void Domino::PokeBack() {
+    Push(-_settings->pushForce(), _refs.rigidbody->transform().forward());
+}
 
 void Domino::PushDown(glm::vec3 direction) {
     _refs.putAnimator->Stop();
@@ -143,7 +155,9 @@ void Domino::PushDown(glm::vec3 direction) {
     Push(_settings->pushForceWhenFalling(), direction / length);
 }
 
-void Domino::ChangeSkin(DominoSkin& skin) { _refs.skinContainer->Change(skin); }
+void Domino::ChangeSkin(DominoSkin& skin) {
+    _refs.skinContainer->Change(skin);
+}
 
 void Domino::ToggleBackArrow(bool flag) {
     if (_refs.backArrow) _refs.backArrow->SetActive(flag);
@@ -158,7 +172,9 @@ const engine::rx::ReadOnlyReactiveProperty<bool>& Domino::IsToppling() const {
     return _refs.topplingDetector->IsToppling();
 }
 
-bool Domino::isToppling() const { return _refs.topplingDetector->isToppling(); }
+bool Domino::isToppling() const {
+    return _refs.topplingDetector->isToppling();
+}
 
 void Domino::setMaterial(std::shared_ptr<engine::Material> material) {
     _refs.skinContainer->setMaterial(std::move(material));

@@ -2,10 +2,9 @@
 // One domino piece: a rigid body standing on a scaffold until it topples, with its skin container, put animation
 // and back arrow. Reports whether it rests, topples, touches another piece or stands in a line trigger, and can be
 // poked forwards, backwards or pushed down. Pieces come from Domino::Pool and go back there on Dispose.
+#include <cstdint>
 #include <glm/gtc/quaternion.hpp>
 #include <glm/vec3.hpp>
-
-#include <cstdint>
 #include <memory>
 
 #include "engine/core/Component.h"
@@ -167,10 +166,12 @@ private:
     glm::vec3 _bodyLocalPosition{0.0f};
     glm::quat _bodyLocalRotation{1.0f, 0.0f, 0.0f, 0.0f};
     const Settings* _settings = nullptr;
-    std::unique_ptr<engine::rx::ReactiveProperty<bool>> _isOnLine = std::make_unique<engine::rx::ReactiveProperty<bool>>(false);
+    std::unique_ptr<engine::rx::ReactiveProperty<bool>> _isOnLine =
+        std::make_unique<engine::rx::ReactiveProperty<bool>>(false);
     std::unique_ptr<engine::rx::ReactiveProperty<bool>> _isSleeping =
         std::make_unique<engine::rx::ReactiveProperty<bool>>(false);
-    std::unique_ptr<engine::rx::Subject<Domino*>> _touchedOtherDomino = std::make_unique<engine::rx::Subject<Domino*>>();
+    std::unique_ptr<engine::rx::Subject<Domino*>> _touchedOtherDomino =
+        std::make_unique<engine::rx::Subject<Domino*>>();
     engine::rx::Subject<engine::rx::Unit> _deactivated;
     engine::rx::Subject<engine::rx::Unit> _firstTopple;
     engine::rx::CompositeSubscription _disposables;

@@ -28,9 +28,12 @@ bool IsIdle(const engine::anim::Animator& animator) {
 
 std::string_view DominoPutAnimator::StateName(State state) {
     switch (state) {
-        case State::Idle: return IDLE;
-        case State::Normal: return "Normal";
-        case State::Perfect: return "Perfect";
+        case State::Idle:
+            return IDLE;
+        case State::Normal:
+            return "Normal";
+        case State::Perfect:
+            return "Perfect";
     }
     return IDLE;
 }
@@ -49,7 +52,9 @@ engine::rx::Observable<engine::rx::Unit> DominoPutAnimator::PlayAsync(State stat
         engine::Weak<engine::physics::Rigidbody> body(&animator->_domino->rigidbody());
         engine::Weak<engine::anim::Animator> anim(animator->_animator);
         body->setIsKinematic(true);
+        anim->setEnabled(true);
         anim->Play(StateName(state), 0, 0.0f);
+        ++animator->_playing;
 
         struct Run {
             bool ended = false;
@@ -57,10 +62,11 @@ engine::rx::Observable<engine::rx::Unit> DominoPutAnimator::PlayAsync(State stat
             Subscription ticks;
         };
         auto run = std::make_shared<Run>();
-        auto restore = [run, body] {
+        auto restore = [run, body, self] {
             if (run->restored) return;
             run->restored = true;
             if (auto* b = body.get(); b && !b->isDestroyed()) b->setIsKinematic(false);
+            if (DominoPutAnimator* owner = self.get()) --owner->_playing;
         };
         // EveryUpdate starts on the next frame: the state's end is first looked at one frame after it started.
         run->ticks = engine::rx::EveryUpdate().Subscribe([run, anim, observer, restore](const std::int64_t&) {
@@ -89,7 +95,16 @@ engine::rx::Observable<engine::rx::Unit> DominoPutAnimator::PlayAsync(State stat
 
 void DominoPutAnimator::Stop() {
     if (_domino) _domino->rigidbody().setIsKinematic(false);
-    if (_animator) _animator->Play(IDLE, 0, 0.0f);
+    if (!_animator) return;
+    // Enabled until its "Idle" pose has been applied; Update switches it off again.
+    _animator->setEnabled(true);
+    _animator->Play(IDLE, 0, 0.0f);
+}
+
+void DominoPutAnimator::Update() {
+    if (_playing > 0 || !_animator || !_animator->enabled()) return;
+    const auto info = _animator->GetCurrentAnimatorStateInfo(0);
+    if (!info.IsName(IDLE) || info.normalizedTime >= 1.0f) _animator->setEnabled(false);
 }
 
 }  // namespace clackway

@@ -38,9 +38,13 @@ public:
     // Makes the body non-kinematic and plays "Idle" on layer 0 from its start.
     void Stop();
 
+    // Switches the animator off once it rests in "Idle", so that a standing trail costs no animation work.
+    void Update() override;
+
 private:
     engine::anim::Animator* _animator = nullptr;
     Domino* _domino = nullptr;
+    int _playing = 0;
 };
 
 }  // namespace clackway

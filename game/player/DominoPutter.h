@@ -4,7 +4,6 @@
 // pools when the putter is destroyed.
 #include <glm/gtc/quaternion.hpp>
 #include <glm/vec3.hpp>
-
 #include <memory>
 #include <vector>
 

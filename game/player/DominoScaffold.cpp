@@ -41,9 +41,13 @@ void DominoScaffold::Pool::OnCreated(DominoScaffold& item) {
     object.setName(StringExtensions::TrimEnd(object.name(), "(Clone)") + fmt::format("{:03}", ++_count));
 }
 
-void DominoScaffold::Pool::OnSpawned(DominoScaffold& item) { item._pool = this; }
+void DominoScaffold::Pool::OnSpawned(DominoScaffold& item) {
+    item._pool = this;
+}
 
-void DominoScaffold::Pool::OnDespawned(DominoScaffold& item) { item._pool = nullptr; }
+void DominoScaffold::Pool::OnDespawned(DominoScaffold& item) {
+    item._pool = nullptr;
+}
 
 void DominoScaffold::setEnabled(bool enabled) {
     if (_collider) _collider->setEnabled(enabled);

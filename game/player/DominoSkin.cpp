@@ -15,9 +15,13 @@ void DominoSkin::setMaterial(std::shared_ptr<engine::Material> material) {
     if (_meshRenderer) _meshRenderer->setSharedMaterial(std::move(material));
 }
 
-void DominoSkin::Show() { gameObject().SetActive(true); }
+void DominoSkin::Show() {
+    gameObject().SetActive(true);
+}
 
-void DominoSkin::Hide() { gameObject().SetActive(false); }
+void DominoSkin::Hide() {
+    gameObject().SetActive(false);
+}
 
 namespace {
 DominoSkinModels& ModelsOf(engine::di::Container& container) {

@@ -23,13 +23,17 @@ void DominoSkinContainer::Change(DominoSkin& skin) {
 }
 
 void DominoSkinContainer::Show() {
-    if (DominoSkin* custom = _skin.get()) custom->Show();
-    else if (_defaultSkin) _defaultSkin->Show();
+    if (DominoSkin* custom = _skin.get())
+        custom->Show();
+    else if (_defaultSkin)
+        _defaultSkin->Show();
 }
 
 void DominoSkinContainer::Hide() {
-    if (DominoSkin* custom = _skin.get()) custom->Hide();
-    else if (_defaultSkin) _defaultSkin->Hide();
+    if (DominoSkin* custom = _skin.get())
+        custom->Hide();
+    else if (_defaultSkin)
+        _defaultSkin->Hide();
 }
 
 void DominoSkinContainer::setMaterial(std::shared_ptr<engine::Material> material) {

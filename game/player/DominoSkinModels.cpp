@@ -55,8 +55,10 @@ const engine::Prefab& DominoSkinModels::Load(std::string_view path) {
     try {
         const nlohmann::json& json = _resources.LoadJson(path);
         if (const auto c = json.find("color"); c != json.end() && c->is_string()) {
-            if (auto parsed = engine::Color::ParseHtml(c->get<std::string>())) color = *parsed;
-            else engine::Log::Error("Skin model {}: unreadable colour {}", path, c->dump());
+            if (auto parsed = engine::Color::ParseHtml(c->get<std::string>()))
+                color = *parsed;
+            else
+                engine::Log::Error("Skin model {}: unreadable colour {}", path, c->dump());
         }
         if (const auto s = json.find("size"); s != json.end() && s->is_array() && s->size() == 3)
             size = {s->at(0).get<float>(), s->at(1).get<float>(), s->at(2).get<float>()};

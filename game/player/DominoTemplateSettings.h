@@ -3,7 +3,6 @@
 // friction, scaffold size and friction, put-animation length, the pools' initial size, and the physics world the
 // pieces are tuned for (gravity, substeps, solver iterations, sleeping and settling).
 #include <glm/vec3.hpp>
-
 #include <string_view>
 
 #include "engine/physics/PhysicsWorld.h"

@@ -4,14 +4,14 @@
 #include <optional>
 #include <string>
 
-#include "engine/core/Log.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
 #include "engine/di/Container.h"
 #include "engine/di/PrefabInstantiation.h"
 #include "engine/resources/Resources.h"
+#include "game/levels/LevelVO.h"
 #include "game/player/DominoSkin.h"
 #include "game/player/DominoSkinModels.h"
-#include "game/levels/LevelVO.h"
 #include "game/progression/RequiredSkinPointMasterAsset.h"
 #include "game/progression/SkinMastersVO.h"
 #include "game/progression/SkinPointSaveData.h"

@@ -15,7 +15,7 @@ public:
     // The list must not be empty (ArgumentError("requiredPoints")).
     explicit RequiredSkinPointMasterAsset(std::vector<std::int32_t> requiredPoints);
 
-    static constexpr std::string_view RESOURCE_PATH = "skins/required_points";
+    static constexpr std::string_view RESOURCE_PATH = "catalogue/required_points";
 
     // The asset at a resource path ({"requiredPoints": [..]}); cached by the resources. Malformed content
     // throws engine::resources::ContentError naming the file and the field.

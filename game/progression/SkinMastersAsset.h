@@ -17,7 +17,7 @@ namespace clackway {
 
 class SkinMastersAsset {
 public:
-    static constexpr std::string_view RESOURCE_PATH = "skins/skins";
+    static constexpr std::string_view RESOURCE_PATH = "catalogue/skins";
 
     // One authored entry. skinResourcesPaths is filled by the content tooling; an empty list means the
     // preview model alone.
@@ -37,7 +37,7 @@ public:
     SkinMastersAsset& operator=(SkinMastersAsset&&) noexcept = default;
     ~SkinMastersAsset();
 
-    // The asset at a resource path ("skins/skins" is content/skins/skins.json); cached by the resources.
+    // The asset at a resource path ("catalogue/skins" is content/catalogue/skins.json); cached by the resources.
     // Malformed content throws engine::resources::ContentError naming the file and the field.
     static const SkinMastersAsset& Load(engine::resources::Resources& resources, std::string_view path = RESOURCE_PATH);
 

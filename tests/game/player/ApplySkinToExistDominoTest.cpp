@@ -1,7 +1,6 @@
-#include "game/player/ApplySkinToExistDomino.h"
-
 #include <gtest/gtest.h>
 
+#include "game/player/ApplySkinToExistDomino.h"
 #include "tests/game/player/SkinFixture.h"
 
 namespace clackway {

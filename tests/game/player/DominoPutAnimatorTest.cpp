@@ -1,9 +1,9 @@
-#include "game/player/DominoPutAnimator.h"
-
 #include <gtest/gtest.h>
 
 #include "engine/anim/Animator.h"
 #include "engine/physics/Rigidbody.h"
+#include "game/player/DominoPutAnimator.h"
+#include "game/player/DominoSkinContainer.h"
 #include "tests/game/player/DominoRig.h"
 
 namespace clackway {
@@ -67,6 +67,18 @@ TEST_F(DominoPutAnimatorTest, DisposingTheSubscriptionFreesTheBody) {
     rig.Frames(30);
     EXPECT_EQ(values, 0);
     EXPECT_FALSE(piece.rigidbody().isKinematic());
+}
+
+TEST_F(DominoPutAnimatorTest, TheAnimatorRunsOnlyWhileThereIsSomethingToPlay) {
+    rig.Frames(3);
+    EXPECT_FALSE(put.animator()->enabled());
+    auto sub = Watch(put.PlayNormalAsync());
+    EXPECT_TRUE(put.animator()->enabled());
+    rig.Frames(5);
+    put.Stop();  // cut short: Idle puts the skin back to full size before the animator goes off
+    rig.Frames(3);
+    EXPECT_FALSE(put.animator()->enabled());
+    EXPECT_EQ(piece.skinContainer().transform().localScale(), glm::vec3(1.0f));
 }
 
 TEST_F(DominoPutAnimatorTest, StateNamesAreTheMemberNames) {

@@ -1,5 +1,3 @@
-#include "game/player/DominoPutter.h"
-
 #include <gtest/gtest.h>
 
 #include <glm/geometric.hpp>
@@ -7,6 +5,7 @@
 #include "engine/core/MeshRenderer.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/Rigidbody.h"
+#include "game/player/DominoPutter.h"
 #include "game/player/DominoSkin.h"
 #include "game/player/DominoSkinContainer.h"
 #include "game/player/DominoSkinModels.h"
@@ -107,8 +106,8 @@ TEST(DominoPutterTest, DestroyingThePutterReturnsEverythingItPut) {
 
 TEST(DominoPutterTest, PiecesShowTheModelThePlayerSteppedTo) {
     DominoRig rig;
-    auto& models = rig.container.Bind<DominoSkinModels>()
-                       .FromInstance(std::make_unique<DominoSkinModels>(rig.resources));
+    auto& models =
+        rig.container.Bind<DominoSkinModels>().FromInstance(std::make_unique<DominoSkinModels>(rig.resources));
     (void)models;
     DominoSkinModels& registry = rig.container.Resolve<DominoSkinModels>();
     for (const char* name : {"M1", "M2", "M3"})
@@ -134,28 +133,38 @@ TEST(DominoPutterTest, PiecesShowTheModelThePlayerSteppedTo) {
 }
 
 // The tuning: a trail laid at the set spacing along straight runs and curves topples completely when poked, in
-// time for the run loop's estimate of 1.5 s + 0.04 s per piece.
-TEST(DominoPutterTest, APokedTrailToppleCompletelyInTime) {
-    const float spacing = 0.3f;
-    for (const int count : {60, 240}) {
-        SCOPED_TRACE(count);
-        DominoRig rig(count);
+// time for the run loop's estimate of 1.5 s + 0.04 s per piece. The player puts a piece on the first frame past the
+// spacing, so real gaps are up to a frame's travel at top speed longer.
+TEST(DominoPutterTest, APokedTrailTopplesCompletelyInTime) {
+    struct Case {
+        int count;
+        int run;
+        float radius;
+        bool jittered;
+    };
+    for (const Case& c : {Case{60, 20, 4.0f, false}, Case{240, 20, 4.0f, false}, Case{200, 10, 2.5f, true},
+                          Case{120, 1000, 4.0f, true}}) {
+        SCOPED_TRACE(::testing::Message() << c.count << " pieces, runs of " << c.run << ", radius " << c.radius
+                                          << (c.jittered ? ", jittered" : ""));
+        DominoRig rig(c.count);
+        const float spacing = rig.app.playerSettings().distanceBetweenDominoes();
+        const float jitter = c.jittered ? rig.app.playerSettings().maxMoveSpeed() * 0.02f : 0.0f;
         DominoPutter& putter = rig.MakePutter();
-        std::vector<Domino*> trail = rig.Lay(putter, Trail(count, spacing));
+        std::vector<Domino*> trail = rig.Lay(putter, Trail(c.count, spacing, c.run, c.radius, glm::vec3(0.0f), jitter));
         rig.Frames(100);
         trail.front()->PokeForward();
-        const int limit = static_cast<int>((1.5f + 0.04f * static_cast<float>(count)) / 0.02f);
+        const int limit = static_cast<int>((1.5f + 0.04f * static_cast<float>(c.count)) / 0.02f);
         int frames = 0;
         auto fallen = [&] {
             int n = 0;
             for (Domino* d : trail) n += d->isToppling() ? 1 : 0;
             return n;
         };
-        while (fallen() < count && frames < limit) {
+        while (fallen() < c.count && frames < limit) {
             rig.Frames(1);
             ++frames;
         }
-        EXPECT_EQ(fallen(), count) << "after " << frames * 0.02f << " s";
+        EXPECT_EQ(fallen(), c.count) << "after " << frames * 0.02f << " s";
         EXPECT_LT(frames, limit);
         // The chain comes to rest: every piece reports asleep, and those that settled cost nothing any more.
         rig.Frames(150);
@@ -165,14 +174,14 @@ TEST(DominoPutterTest, APokedTrailToppleCompletelyInTime) {
             asleep += d->isSleeping() ? 1 : 0;
             settled += d->rigidbody().isSettled() ? 1 : 0;
         }
-        EXPECT_EQ(asleep, count);
-        EXPECT_GT(settled, count * 9 / 10);
+        EXPECT_EQ(asleep, c.count);
+        EXPECT_GT(settled, c.count * 9 / 10);
     }
 }
 
 TEST(DominoPutterTest, AStandingTrailStaysStillAndAsleepWhileMorePiecesArePutBesideIt) {
-    const float spacing = 0.3f;
     DominoRig rig(64);
+    const float spacing = rig.app.playerSettings().distanceBetweenDominoes();
     DominoPutter& putter = rig.MakePutter();
     std::vector<Domino*> first = rig.Lay(putter, Trail(150, spacing));
     rig.Frames(100);

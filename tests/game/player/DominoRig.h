@@ -1,9 +1,8 @@
 #pragma once
 // A headless stage for the domino tests: an engine with the tuned physics world and animation, a flat ground,
 // the project's domino and toppling settings, the domino pools of DominoInstaller and a DominoPutter to put with.
-#include <glm/gtc/quaternion.hpp>
-
 #include <cmath>
+#include <glm/gtc/quaternion.hpp>
 #include <memory>
 #include <vector>
 
@@ -37,21 +36,24 @@ struct TrailPiece {
     glm::quat rotation() const { return glm::angleAxis(heading, glm::vec3(0.0f, 1.0f, 0.0f)); }
 };
 
-// Straight runs of `run` pieces alternating with quarter arcs of `radius`, turning left then right.
+// Straight runs of `run` pieces alternating with quarter arcs of `radius`, turning left then right. With `jitter`
+// each gap is longer by up to that much (a fixed sequence), as when the player moves a frame's way past the spacing.
 inline std::vector<TrailPiece> Trail(int count, float spacing, int run = 20, float radius = 4.0f,
-                                     glm::vec3 start = glm::vec3(0.0f)) {
+                                     glm::vec3 start = glm::vec3(0.0f), float jitter = 0.0f) {
     std::vector<TrailPiece> out;
     glm::vec3 p = start;
     float heading = 0.0f;
     const float turn = spacing / radius;
     const int arc = static_cast<int>(std::lround(1.5707963f / turn));
+    float phase = 0.0f;
     int segment = 0;
     int inSegment = 0;
     for (int i = 0; i < count; ++i) {
         out.push_back({p, heading});
         const float t = segment % 2 == 0 ? 0.0f : ((segment / 2) % 2 == 0 ? -turn : turn);
         const float mid = heading + t * 0.5f;
-        p += glm::vec3(std::sin(mid), 0.0f, std::cos(mid)) * spacing;
+        phase = std::fmod(phase + 0.618034f, 1.0f);
+        p += glm::vec3(std::sin(mid), 0.0f, std::cos(mid)) * (spacing + jitter * phase);
         heading += t;
         if (++inSegment >= (segment % 2 == 0 ? run : arc)) {
             inSegment = 0;
@@ -82,9 +84,8 @@ public:
         dominoParent = &engine::GameObject::Create("Dominoes").transform();
         scaffoldParent = &engine::GameObject::Create("Scaffolds").transform();
         engine::GameObject& installers = engine::GameObject::Create("Installers");
-        auto& installer = installers.AddComponent<DominoInstaller>(dominoParent, DominoPrefabs::Piece(shape),
-                                                                   scaffoldParent, DominoPrefabs::Scaffold(shape),
-                                                                   initialPoolSize);
+        auto& installer = installers.AddComponent<DominoInstaller>(
+            dominoParent, DominoPrefabs::Piece(shape), scaffoldParent, DominoPrefabs::Scaffold(shape), initialPoolSize);
         engine::di::Installer* list[] = {&installer};
         engine::di::RunInstallers(container, list);
         pool = &container.Resolve<Domino::Pool>();

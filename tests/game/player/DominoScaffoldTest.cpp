@@ -1,9 +1,8 @@
-#include "game/player/DominoScaffold.h"
-
 #include <gtest/gtest.h>
 
 #include "engine/physics/Collider.h"
 #include "game/levels/Layer.h"
+#include "game/player/DominoScaffold.h"
 #include "tests/game/player/DominoRig.h"
 
 namespace clackway {

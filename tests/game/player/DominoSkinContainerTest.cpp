@@ -1,5 +1,3 @@
-#include "game/player/DominoSkinContainer.h"
-
 #include <gtest/gtest.h>
 
 #include "engine/core/Engine.h"
@@ -10,6 +8,7 @@
 #include "engine/di/Container.h"
 #include "engine/di/PrefabInstantiation.h"
 #include "game/player/DominoSkin.h"
+#include "game/player/DominoSkinContainer.h"
 #include "game/player/DominoSkinModels.h"
 
 namespace clackway {

@@ -1,7 +1,6 @@
-#include "game/player/DominoSkinInstaller.h"
-
 #include <gtest/gtest.h>
 
+#include "game/player/DominoSkinInstaller.h"
 #include "game/progression/SkinSaveData.h"
 #include "tests/game/player/SkinFixture.h"
 

@@ -1,8 +1,7 @@
-#include "game/player/DominoSkin.h"
-
 #include <gtest/gtest.h>
 
 #include "engine/core/Errors.h"
+#include "game/player/DominoSkin.h"
 #include "tests/game/player/SkinFixture.h"
 
 namespace clackway {

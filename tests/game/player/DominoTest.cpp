@@ -1,11 +1,10 @@
-#include "game/player/Domino.h"
-
 #include <gtest/gtest.h>
 
 #include <glm/geometric.hpp>
 
 #include "engine/physics/Rigidbody.h"
 #include "game/levels/Tag.h"
+#include "game/player/Domino.h"
 #include "game/player/DominoSkinContainer.h"
 #include "tests/game/player/DominoRig.h"
 
@@ -86,11 +85,15 @@ TEST(DominoTest, FirstToppleOfEachSpawnIsReportedOnceAndLineStateStartsOver) {
 
     piece.Dispose();
     EXPECT_FALSE(piece.isOnLine());
+    EXPECT_FALSE(piece.isToppling());
+    EXPECT_EQ(topples, 1);
+    EXPECT_FALSE(piece.rigidbody().settleable());
     Domino& again = factory.Create({5, 0, 0}, glm::quat(1, 0, 0, 0));
     ASSERT_EQ(&again, &piece);
     rig.Frames(60);
     EXPECT_FALSE(again.isOnLine());
     EXPECT_FALSE(again.isToppling());
+    EXPECT_EQ(topples, 1);
     again.PokeForward();
     rig.Frames(120);
     EXPECT_EQ(topples, 2);

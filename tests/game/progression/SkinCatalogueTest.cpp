@@ -88,9 +88,9 @@ protected:
         _dir = std::filesystem::path(base ? base : std::filesystem::temp_directory_path().string()) / "content" /
                info->name();
         std::filesystem::remove_all(_dir);
-        std::filesystem::create_directories(_dir / "skins");
+        std::filesystem::create_directories(_dir / "catalogue");
     }
-    void Write(const std::string& name, const std::string& text) { std::ofstream(_dir / "skins" / name) << text; }
+    void Write(const std::string& name, const std::string& text) { std::ofstream(_dir / "catalogue" / name) << text; }
 
     // The loader's error, with its file and field.
     template <typename Load>
