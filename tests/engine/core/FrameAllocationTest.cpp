@@ -1,33 +1,11 @@
 // A steady frame (fixed steps, component hooks, systems, routines resuming on every clock) must not allocate.
 #include <gtest/gtest.h>
 
-#include <atomic>
-#include <cstdlib>
-#include <new>
-
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
 #include "engine/routine/Waits.h"
-
-namespace {
-std::atomic<long> gAllocations{0};
-}
-
-// The replacement pair below is matched; GCC cannot see that across the replaced operators.
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-
-void* operator new(std::size_t size) {
-    ++gAllocations;
-    if (void* p = std::malloc(size ? size : 1)) return p;
-    throw std::bad_alloc();
-}
-void operator delete(void* p) noexcept {
-    std::free(p);
-}
-void operator delete(void* p, std::size_t) noexcept {
-    std::free(p);
-}
+#include "tests/support/AllocationCounter.h"
 
 namespace {
 
@@ -82,9 +60,9 @@ TEST(FrameAllocation, SteadyFramesDoNotAllocate) {
     root.transform().GetChild(10).gameObject().setTag("Player");
     engine.StepFrames(3, 1.0f / 60.0f);  // Start runs, routines park on their first waits
 
-    const long before = gAllocations.load();
+    test_support::AllocationCounter counter;
     engine.StepFrames(120, 1.0f / 60.0f);
-    EXPECT_EQ(gAllocations.load(), before);
+    EXPECT_EQ(counter.count(), 0);
     EXPECT_GT(system.steps, 90);
     EXPECT_EQ(engine.routines().count(), 150u);
     EXPECT_NE(seeker.found, nullptr);

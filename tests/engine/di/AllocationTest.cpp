@@ -1,45 +1,16 @@
 // Pools and signal delivery sit on per-frame paths: once warmed they must not touch the heap.
 #include <gtest/gtest.h>
 
-#include <cstdlib>
-#include <new>
 #include <vector>
 
 #include "engine/di/MemoryPool.h"
 #include "engine/di/SignalBus.h"
-
-// A replacement allocator pairs operator new with free by design.
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-
-namespace {
-thread_local bool counting = false;
-thread_local int allocations = 0;
-}  // namespace
-
-void* operator new(std::size_t size) {
-    if (counting) ++allocations;
-    if (void* p = std::malloc(size == 0 ? 1 : size)) return p;
-    throw std::bad_alloc();
-}
-void operator delete(void* p) noexcept {
-    std::free(p);
-}
-void operator delete(void* p, std::size_t) noexcept {
-    std::free(p);
-}
+#include "tests/support/AllocationCounter.h"
 
 namespace engine::di {
 namespace {
 
-// Counts heap allocations made while it lives.
-struct AllocationCounter {
-    AllocationCounter() {
-        allocations = 0;
-        counting = true;
-    }
-    ~AllocationCounter() { counting = false; }
-    int count() const { return allocations; }
-};
+using test_support::AllocationCounter;
 
 TEST(AllocationTest, CounterSeesHeapAllocations) {
     AllocationCounter counter;

@@ -1,31 +1,9 @@
 // Emitting through subjects, properties and the common operators must not allocate.
 #include <gtest/gtest.h>
 
-#include <atomic>
-#include <cstdlib>
-#include <new>
-
 #include "engine/rx/ReactiveProperty.h"
 #include "engine/rx/Subject.h"
-
-namespace {
-std::atomic<long> gAllocations{0};
-}
-
-// The replacement pair below is matched; GCC cannot see that across the replaced operators.
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-
-void* operator new(std::size_t size) {
-    ++gAllocations;
-    if (void* p = std::malloc(size ? size : 1)) return p;
-    throw std::bad_alloc();
-}
-void operator delete(void* p) noexcept {
-    std::free(p);
-}
-void operator delete(void* p, std::size_t) noexcept {
-    std::free(p);
-}
+#include "tests/support/AllocationCounter.h"
 
 TEST(RxAllocation, EmissionDoesNotAllocate) {
     engine::rx::Subject<int> subject;
@@ -40,11 +18,11 @@ TEST(RxAllocation, EmissionDoesNotAllocate) {
     auto b = property.Skip(1).TakeUntil(subject.Where([](int v) { return v < 0; })).Subscribe([&](const int& v) {
         sum += v;
     });
-    const long before = gAllocations.load();
+    test_support::AllocationCounter counter;
     for (int i = 1; i <= 100; ++i) {
         subject.OnNext(i);
         property.setValue(i);
     }
-    EXPECT_EQ(gAllocations.load(), before);
+    EXPECT_EQ(counter.count(), 0);
     EXPECT_GT(sum, 0);
 }
