@@ -3,6 +3,7 @@
 // active, OnEnable/OnDisable as it becomes active-and-enabled or stops being so, Start before its first Update,
 // FixedUpdate/Update/LateUpdate each frame while active and enabled, OnDestroy when it is destroyed at the end of
 // the frame. It owns its routines (stopped when the object is deactivated or destroyed) and subscriptions.
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -28,9 +29,11 @@ public:
     virtual void Awake() {}
     virtual void OnEnable() {}
     virtual void Start() {}
-    virtual void FixedUpdate() {}
-    virtual void Update() {}
-    virtual void LateUpdate() {}
+    // The base per-frame hooks mark themselves unused, so the frame loop stops walking components that do not
+    // override them. They do nothing else: an override must not call them, or it drops out of that hook.
+    virtual void FixedUpdate() { _unusedHooks |= FIXED_UPDATE_HOOK; }
+    virtual void Update() { _unusedHooks |= UPDATE_HOOK; }
+    virtual void LateUpdate() { _unusedHooks |= LATE_UPDATE_HOOK; }
     virtual void OnDisable() {}
     virtual void OnDestroy() {}
 
@@ -69,6 +72,10 @@ private:
     friend void Destroy(GameObject&);
     friend void Destroy(Component&);
 
+    static constexpr std::uint8_t FIXED_UPDATE_HOOK = 1;
+    static constexpr std::uint8_t UPDATE_HOOK = 2;
+    static constexpr std::uint8_t LATE_UPDATE_HOOK = 4;
+
     // Calls Awake/OnEnable/OnDisable so the hooks match the component's current state.
     void RefreshState();
 
@@ -84,6 +91,7 @@ private:
     bool _ended = false;
     bool _registered = false;
     bool _startQueued = false;
+    std::uint8_t _unusedHooks = 0;
 };
 
 namespace detail {

@@ -46,12 +46,21 @@ void Engine::setTimeScale(float scale) {
 }
 
 template <typename F>
-void Engine::ForEachBehaviour(F&& fn) {
+void Engine::ForEachBehaviour(std::size_t hook, F&& fn) {
+    std::vector<Component*>& list = _behaviours[hook];
+    const auto bit = static_cast<std::uint8_t>(1u << hook);
+    // Compacted between walks only, so an outer walk never sees its list shift.
+    if (_unusedSeen[hook] && _walkDepth == 0) {
+        std::erase_if(list, [bit](const Component* c) { return (c->_unusedHooks & bit) != 0; });
+        _unusedSeen[hook] = false;
+    }
     ++_walkDepth;
-    const std::size_t count = _behaviours.size();
-    for (std::size_t i = 0; i < count; ++i) {
-        Component* c = _behaviours[i];
-        if (c->_started && c->_enabledState && !c->_ended) fn(*c);
+    const std::size_t count = list.size();
+    for (std::size_t i = 0; i < count && i < list.size(); ++i) {
+        Component* c = list[i];
+        if (!c->_started || !c->_enabledState || c->_ended) continue;
+        fn(*c);
+        if (i < list.size() && list[i] == c && (c->_unusedHooks & bit) != 0) _unusedSeen[hook] = true;
     }
     --_walkDepth;
 }
@@ -86,7 +95,9 @@ void Engine::Step(float frameSeconds) {
         _clock.fixedTime += FIXED_DELTA_TIME;
         _clock.inFixedStep = true;
         ForEachSystem([](EngineSystem& s) { s.OnFixedStep(FIXED_DELTA_TIME); });
-        ForEachBehaviour([](Component& c) { detail::CallHook("FixedUpdate", c.name(), [&c] { c.FixedUpdate(); }); });
+        ForEachBehaviour(0, [](Component& c) {
+            detail::CallHookNamed("FixedUpdate", [&c] { return c.name(); }, [&c] { c.FixedUpdate(); });
+        });
         _clock.inFixedStep = false;
     }
     // A stall drops the backlog instead of spiralling into ever longer frames.
@@ -94,12 +105,16 @@ void Engine::Step(float frameSeconds) {
 
     ForEachSystem([](EngineSystem& s) { s.OnInput(); });
     RunStarts();
-    ForEachBehaviour([](Component& c) { detail::CallHook("Update", c.name(), [&c] { c.Update(); }); });
+    ForEachBehaviour(1, [](Component& c) {
+        detail::CallHookNamed("Update", [&c] { return c.name(); }, [&c] { c.Update(); });
+    });
     ForEachSystem([](EngineSystem& s) { s.OnUpdate(); });
     ++_walkDepth;
     _routines.RunFramePhase();
     --_walkDepth;
-    ForEachBehaviour([](Component& c) { detail::CallHook("LateUpdate", c.name(), [&c] { c.LateUpdate(); }); });
+    ForEachBehaviour(2, [](Component& c) {
+        detail::CallHookNamed("LateUpdate", [&c] { return c.name(); }, [&c] { c.LateUpdate(); });
+    });
     ForEachSystem([](EngineSystem& s) { s.OnLateUpdate(); });
     ForEachSystem([](EngineSystem& s) { s.OnRender(); });
     EndOfFrame();
@@ -155,7 +170,7 @@ Engine::BuildScope::~BuildScope() {
 void Engine::Register(Component& component) {
     if (&component.gameObject().transform() == &component) return;
     component._registered = true;
-    _behaviours.push_back(&component);
+    for (auto& list : _behaviours) list.push_back(&component);
 }
 
 void Engine::QueueAwake(Component& component) {
@@ -203,7 +218,7 @@ void Engine::EndComponent(Component& c) {
 
 void Engine::PurgeEnded() {
     auto ended = [](const Component* c) { return c->_ended; };
-    std::erase_if(_behaviours, ended);
+    for (auto& list : _behaviours) std::erase_if(list, ended);
     std::erase_if(_startQueue, ended);
     std::erase_if(_awakeQueue, ended);
     std::erase_if(_destroyComponents, ended);

@@ -4,6 +4,7 @@
 // OnInput, Start of new components, Update, systems' OnUpdate, routines waiting on a frame or time, LateUpdate,
 // systems' OnLateUpdate and OnRender, then the end of frame: end-of-frame routines and hooks, systems' OnEndOfFrame,
 // deferred destruction, queued scene loads.
+#include <array>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -96,8 +97,9 @@ private:
     void QueueDestroy(GameObject& object);
     void QueueDestroy(Component& component);
     void RunStarts();
+    // Walks the components of one per-frame hook; those whose base hook ran leave that hook's list afterwards.
     template <typename F>
-    void ForEachBehaviour(F&& fn);
+    void ForEachBehaviour(std::size_t hook, F&& fn);
     template <typename F>
     void ForEachSystem(F&& fn);
     // Runs OnDisable/OnDestroy of the objects and their subtrees, then frees them.
@@ -113,7 +115,9 @@ private:
     RoutineScheduler _routines{_clock};
     std::vector<std::unique_ptr<EngineSystem>> _systems;
     std::unique_ptr<SceneManager> _sceneManager;
-    std::vector<Component*> _behaviours;
+    // One list per per-frame hook (FixedUpdate, Update, LateUpdate), in registration order.
+    std::array<std::vector<Component*>, 3> _behaviours;
+    std::array<bool, 3> _unusedSeen{};
     std::vector<Component*> _startQueue;
     std::vector<Component*> _startScratch;
     std::vector<Component*> _awakeQueue;
@@ -122,7 +126,6 @@ private:
     std::vector<std::pair<int, std::function<void()>>> _endOfFrameHooks;
     int _buildDepth = 0;
     int _walkDepth = 0;
-    bool _behavioursDirty = false;
     bool _shuttingDown = false;
 };
 

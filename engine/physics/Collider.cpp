@@ -44,6 +44,12 @@ ShapeSettings Collider::ShapeRelativeTo(const Transform& frame) const {
     const float across = std::max(scale[(axis + 1) % 3], scale[(axis + 2) % 3]);
     s.radius *= across;
     s.height *= along;
+    // On the frame's own object the shape stays exactly as authored: a round trip through world space would leave
+    // a rotation a hair off identity and turn a single box into a compound.
+    if (&t == &frame) {
+        s.center *= scale;
+        return s;
+    }
     const glm::vec3 worldCenter = t.position() + t.rotation() * (s.center * scale);
     const glm::quat frameInverse = glm::inverse(frame.rotation());
     s.center = frameInverse * (worldCenter - frame.position());

@@ -53,6 +53,7 @@ private:
     Pose _lastPose;
     glm::vec3 _lastScale{1.0f};
     int _lastLayer = 0;
+    bool _moving = false;  // its own body is kinematic (a trigger or a controller)
 };
 
 }  // namespace engine::physics

@@ -92,6 +92,7 @@ void PhysicsSystem::Register(Rigidbody& body) {
 
 void PhysicsSystem::Unregister(Rigidbody& body) {
     if (body._system != this) return;
+    SetOwner(body._body, nullptr);
     _world.DestroyBody(body._body);
     body._body = {};
     body._system = nullptr;
@@ -124,6 +125,7 @@ void PhysicsSystem::BuildBody(Rigidbody& body) {
         }
     }
     if (_shapeScratch.empty()) {
+        SetOwner(body._body, nullptr);
         _world.DestroyBody(body._body);
         body._body = {};
         return;
@@ -143,12 +145,14 @@ void PhysicsSystem::BuildBody(Rigidbody& body) {
         s.settleable = body._settleable;
         s.userData = ToUserData(primary);
         body._body = _world.CreateBody(s);
+        SetOwner(body._body, &body);
     } else {
         _world.SetShapes(body._body, _shapeScratch);
         _world.SetMaterial(body._body, friction, restitution);
         _world.SetUserData(body._body, ToUserData(primary));
     }
     body._lastPose = {t.localPosition(), t.localRotation()};
+    body._lastLayer = body.gameObject().layer();
     body.ApplySettings();
 }
 
@@ -174,6 +178,13 @@ void PhysicsSystem::BuildBody(Collider& collider) {
     }
     collider._lastPose = moving ? Pose{t.position(), t.rotation()} : Pose{t.localPosition(), t.localRotation()};
     collider._lastLayer = collider.gameObject().layer();
+    collider._moving = moving;
+}
+
+void PhysicsSystem::SetOwner(BodyHandle handle, Rigidbody* body) {
+    if (handle.isNull()) return;
+    if (handle.index >= _owners.size()) _owners.resize(handle.index + 1, nullptr);
+    _owners[handle.index] = body;
 }
 
 Collider* PhysicsSystem::ColliderOf(std::uint64_t userData) const {
@@ -181,10 +192,14 @@ Collider* PhysicsSystem::ColliderOf(std::uint64_t userData) const {
 }
 
 void PhysicsSystem::PushPoses() {
+    // Handles are reset whenever the system destroys a body, so a non-null one is live.
     for (Rigidbody* r : _rigidbodies) {
-        if (!_world.IsValid(r->_body)) continue;
+        if (r->_body.isNull()) continue;
         const Transform& t = r->transform();
-        if (r->gameObject().layer() != _world.GetLayer(r->_body)) _world.SetLayer(r->_body, r->gameObject().layer());
+        if (const int layer = r->gameObject().layer(); layer != r->_lastLayer) {
+            r->_lastLayer = layer;
+            _world.SetLayer(r->_body, layer);
+        }
         // Dynamic bodies only notice a Transform moved by the game (a teleport); their parents are assumed still.
         if (!r->_isKinematic && SameLocal(t, r->_lastPose)) continue;
         const Pose world{t.position(), t.rotation()};
@@ -192,13 +207,13 @@ void PhysicsSystem::PushPoses() {
         r->_lastPose = {t.localPosition(), t.localRotation()};
     }
     for (Collider* c : _colliders) {
-        if (!_world.IsValid(c->_body)) continue;
+        if (c->_body.isNull()) continue;
         const Transform& t = c->transform();
         if (c->gameObject().layer() != c->_lastLayer) {
             c->_lastLayer = c->gameObject().layer();
             _world.SetLayer(c->_body, c->_lastLayer);
         }
-        if (_world.GetType(c->_body) == BodyType::Kinematic) {
+        if (c->_moving) {
             const Pose world{t.position(), t.rotation()};
             if (world.position == c->_lastPose.position && world.rotation == c->_lastPose.rotation) continue;
             _world.SetPose(c->_body, world);
@@ -211,13 +226,11 @@ void PhysicsSystem::PushPoses() {
 }
 
 void PhysicsSystem::PullPoses() {
-    for (Rigidbody* r : _rigidbodies) {
-        if (r->_isKinematic || !_world.IsValid(r->_body)) continue;
-        // Asleep bodies do not move; one write after falling asleep catches the last substeps' motion.
-        const bool asleep = _world.IsSleeping(r->_body);
-        if (asleep && r->_asleepWritten) continue;
-        r->_asleepWritten = asleep;
-        const Pose pose = _world.GetPose(r->_body);
+    // Only what the step moved; a fallen chain at rest costs nothing here.
+    for (const BodyHandle h : _world.movedBodies()) {
+        Rigidbody* r = h.index < _owners.size() ? _owners[h.index] : nullptr;
+        if (!r || r->_isKinematic || r->_body != h) continue;
+        const Pose pose = _world.GetPose(h);
         Transform& t = r->transform();
         t.SetPositionAndRotation(pose.position, pose.rotation);
         r->_lastPose = {t.localPosition(), t.localRotation()};

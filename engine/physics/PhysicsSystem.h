@@ -65,10 +65,12 @@ private:
     void PullPoses();
     void Dispatch();
     bool FillHit(const QueryHit& in, RaycastHit& out) const;
+    void SetOwner(BodyHandle handle, Rigidbody* body);
 
     PhysicsWorld _world;
     std::vector<Collider*> _colliders;    // colliders with a body of their own
     std::vector<Rigidbody*> _rigidbodies;
+    std::vector<Rigidbody*> _owners;  // by body index: the Rigidbody whose body it is
     std::vector<Rigidbody*> _pendingBodies;
     std::vector<Collider*> _pendingColliders;
     mutable std::vector<QueryHit> _queryScratch;

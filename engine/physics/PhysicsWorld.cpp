@@ -22,6 +22,13 @@ class SteppedWorld final : public btDiscreteDynamicsWorld {
 public:
     using btDiscreteDynamicsWorld::btDiscreteDynamicsWorld;
 
+    // Static and kinematic bodies only move by a teleport, which updates their box at once; sleeping ones do not
+    // move. So a substep refreshes the awake moving bodies only, not every body in the world.
+    void updateAabbs() override {
+        for (int i = 0; i < m_nonStaticRigidBodies.size(); ++i)
+            if (btRigidBody* body = m_nonStaticRigidBodies[i]; body->isActive()) updateSingleAabb(body);
+    }
+
     template <typename AfterSubstep>
     void StepFixed(btScalar substep, int substeps, AfterSubstep&& afterSubstep) {
         saveKinematicState(substep * btScalar(substeps));
@@ -41,15 +48,20 @@ struct PairEntry {
     bool dirty = false;
     int stayIndex = -1;
     std::uint64_t enteredStep = 0;
+    std::size_t keyIndex = 0;  // slot in PairMap's key list
     glm::vec3 point{0.0f};
     glm::vec3 normal{0.0f};  // on the higher slot, pointing towards the lower one
     glm::vec3 relativeVelocity{0.0f};
 };
 
-// Open-addressing map from a body pair to its contact state; no allocation once grown.
+// Open-addressing map from a body pair to its contact state, with a dense list of its keys so a walk over the
+// pairs costs their number, not the table's size; no allocation once grown.
 class PairMap {
 public:
-    PairMap() { _entries.resize(1024); }
+    PairMap() {
+        _entries.resize(1024);
+        _keys.reserve(512);
+    }
 
     PairEntry* Find(std::uint64_t key) {
         std::size_t i = Slot(key);
@@ -69,6 +81,8 @@ public:
         }
         _entries[i] = PairEntry{};
         _entries[i].key = key;
+        _entries[i].keyIndex = _keys.size();
+        _keys.push_back(key);
         ++_count;
         return _entries[i];
     }
@@ -81,6 +95,11 @@ public:
             if (_entries[i].key == 0) return;
             i = (i + 1) & mask;
         }
+        const std::size_t listed = _entries[i].keyIndex;
+        const std::uint64_t last = _keys.back();
+        _keys[listed] = last;
+        _keys.pop_back();
+        if (last != key) Find(last)->keyIndex = listed;
         std::size_t hole = i;
         std::size_t j = i;
         for (;;) {
@@ -97,14 +116,11 @@ public:
         --_count;
     }
 
-    template <typename Fn>
-    void ForEach(Fn&& fn) {
-        for (auto& e : _entries)
-            if (e.key != 0) fn(e);
-    }
+    const std::vector<std::uint64_t>& keys() const { return _keys; }
 
     void Reserve(std::size_t pairs) {
         while (pairs * 2 > _entries.size()) Grow();
+        _keys.reserve(pairs);
     }
 
 private:
@@ -117,12 +133,16 @@ private:
     void Grow() {
         std::vector<PairEntry> old(_entries.size() * 2);
         old.swap(_entries);
-        _count = 0;
-        for (const auto& e : old)
-            if (e.key != 0) FindOrAdd(e.key) = e;
+        for (const auto& e : old) {
+            if (e.key == 0) continue;
+            std::size_t i = Slot(e.key);
+            while (_entries[i].key != 0) i = (i + 1) & (_entries.size() - 1);
+            _entries[i] = e;
+        }
     }
 
     std::vector<PairEntry> _entries;
+    std::vector<std::uint64_t> _keys;
     std::size_t _count = 0;
 };
 
@@ -151,6 +171,9 @@ struct PhysicsWorld::Impl {
         bool standing = false;
         bool settleable = false;
         bool settled = false;
+        bool wasActive = false;  // awake at the end of the last step
+        int liveSlot = -1;       // place in `live`, or -1
+        std::uint32_t index = 0;
         float restTime = 0.0f;
         float ccdRadius = 0.1f;
         std::uint64_t userData = 0;
@@ -175,6 +198,8 @@ struct PhysicsWorld::Impl {
         world = std::make_unique<SteppedWorld>(dispatcher.get(), broadphase.get(), solver.get(), &configuration);
         world->setGravity(ToBt(s.gravity));
         world->getSolverInfo().m_numIterations = s.solverIterations;
+        // Only awake bodies move on their own; SetPose and the world changes update the others' boxes by hand.
+        world->setForceUpdateAllAabbs(false);
         filter.impl = this;
         world->getPairCache()->setOverlapFilterCallback(&filter);
         gDeactivationTime = s.deactivationTime;
@@ -186,6 +211,9 @@ struct PhysicsWorld::Impl {
         dirty.reserve(256);
         stays.reserve(64);
         leaving.reserve(64);
+        live.reserve(256);
+        settling.reserve(64);
+        moved.reserve(256);
     }
 
     ~Impl() {
@@ -254,8 +282,9 @@ struct PhysicsWorld::Impl {
             if (s.direction == 2) return std::make_unique<btCapsuleShapeZ>(r, cylinder);
             return std::make_unique<btCapsuleShape>(r, cylinder);
         };
-        const bool simple = shapes.size() == 1 && shapes[0].center == glm::vec3(0.0f) &&
-                            shapes[0].rotation == glm::quat(1.0f, 0.0f, 0.0f, 0.0f);
+        // A shape within rounding of the body's own frame needs no compound around it.
+        const bool simple = shapes.size() == 1 && glm::dot(shapes[0].center, shapes[0].center) < 1e-12f &&
+                            std::abs(shapes[0].rotation.w) > 1.0f - 1e-6f;
         float smallest = 1e9f;
         for (const auto& s : shapes)
             smallest = std::min(smallest, s.type == ShapeType::Box ? std::min({s.halfExtents.x, s.halfExtents.y,
@@ -318,6 +347,36 @@ struct PhysicsWorld::Impl {
         world->addRigidBody(b.object.get(), 1, -1);
         if (b.type == BodyType::Dynamic) b.object->setGravity(world->getGravity());
         b.inWorld = true;
+        Track(b);
+    }
+
+    // Keeps `live` listing exactly the dynamic, unsettled bodies in the world: the only ones a step can move.
+    void Track(Body& b) {
+        const bool want = b.alive && b.inWorld && b.type == BodyType::Dynamic && !b.settled;
+        if (want == (b.liveSlot >= 0)) return;
+        if (want) {
+            b.liveSlot = static_cast<int>(live.size());
+            live.push_back(b.index);
+            return;
+        }
+        const std::uint32_t last = live.back();
+        live[static_cast<std::size_t>(b.liveSlot)] = last;
+        bodies[last].liveSlot = b.liveSlot;
+        live.pop_back();
+        b.liveSlot = -1;
+        b.wasActive = false;
+    }
+
+    // Puts a body back into the world after a change of its static flag, so Bullet files it with the static or the
+    // moving bodies and its broadphase pairs are asked of the filter again (static pairs then drop out). Contacts
+    // let go on the way are only held, not reported as ended: they form again in the next step.
+    void Rejoin(Body& b) {
+        if (!b.inWorld) return;
+        holding = true;
+        world->removeRigidBody(b.object.get());
+        world->addRigidBody(b.object.get(), 1, -1);
+        holding = false;
+        Track(b);
     }
 
     // Removes a body; its contacts are dropped without exit reports.
@@ -327,6 +386,7 @@ struct PhysicsWorld::Impl {
         world->removeRigidBody(b.object.get());
         suppress = false;
         b.inWorld = false;
+        Track(b);
         DropPairsOf(index);
     }
 
@@ -340,14 +400,14 @@ struct PhysicsWorld::Impl {
         }
         change();
         if (wasIn) AddToWorld(b);
+        Track(b);
     }
 
     void DropPairsOf(std::uint32_t index) {
         dropScratch.clear();
-        pairs.ForEach([&](PairEntry& e) {
-            if (std::uint32_t(e.key >> 32) == index || std::uint32_t(e.key & 0xffffffffu) == index)
-                dropScratch.push_back(e.key);
-        });
+        for (std::uint64_t key : pairs.keys())
+            if (std::uint32_t(key >> 32) == index || std::uint32_t(key & 0xffffffffu) == index)
+                dropScratch.push_back(key);
         for (std::uint64_t key : dropScratch) {
             if (PairEntry* e = pairs.Find(key); e && e->stayIndex >= 0) RemoveStay(*e);
             pairs.Erase(key);
@@ -381,6 +441,11 @@ struct PhysicsWorld::Impl {
         Body* a = BodyOf(o0);
         Body* b = BodyOf(o1);
         if (!a || !b) return;
+        if (holding) {
+            if (PairEntry* held = pairs.Find(PairKey(IndexOf(o0), IndexOf(o1))))
+                held->touching = std::max(0, held->touching + delta);
+            return;
+        }
         if (delta > 0) NoteStandingContact(*a, IndexOf(o0), *b);
         if (delta > 0) NoteStandingContact(*b, IndexOf(o1), *a);
         const bool wanted = a->trigger || b->trigger || a->report || b->report;
@@ -480,6 +545,7 @@ struct PhysicsWorld::Impl {
         o.setCollisionFlags(o.getCollisionFlags() | btCollisionObject::CF_STATIC_OBJECT);
         o.forceActivationState(ISLAND_SLEEPING);
         b.settled = true;
+        Rejoin(b);
     }
 
     void Unsettle(Body& b) {
@@ -490,11 +556,12 @@ struct PhysicsWorld::Impl {
         o.setMassProps(b.mass, inertia);
         o.updateInertiaTensor();
         o.setCollisionFlags(o.getCollisionFlags() & ~btCollisionObject::CF_STATIC_OBJECT);
+        b.settled = false;
+        b.restTime = 0.0f;
+        Rejoin(b);
         o.setGravity(world->getGravity());
         o.forceActivationState(ACTIVE_TAG);
         o.setDeactivationTime(0);
-        b.settled = false;
-        b.restTime = 0.0f;
     }
 
     void AfterSubstep() {
@@ -503,22 +570,26 @@ struct PhysicsWorld::Impl {
 
     void AfterStep() {
         const float wake = settings.standingWakeSpeed;
-        for (std::uint32_t i = 0; i < bodies.size(); ++i) {
+        moved.clear();
+        settling.clear();
+        for (std::uint32_t i : live) {
             Body& b = bodies[i];
-            if (!b.alive || !b.inWorld || b.type != BodyType::Dynamic) continue;
             btRigidBody& o = *b.object;
             const bool active = o.isActive();
+            // Awake now or until this step: its pose changed (a body that fell asleep gets one last write).
+            if (active || b.wasActive) moved.push_back(HandleOf(i));
+            b.wasActive = active;
             if (b.standing && active &&
                 (o.getLinearVelocity().length2() > wake * wake || o.getAngularVelocity().length2() > 4 * wake * wake))
                 LeaveStanding(b, i);
             // Standing bodies have not been disturbed yet: they stay dynamic so a chain can still run through them.
-            if (b.settleable && !b.settled && !b.standing) {
+            if (b.settleable && !b.standing) {
                 if (!active) {
-                    Settle(b);
+                    settling.push_back(i);
                 } else if (o.getLinearVelocity().length() < settings.settleLinearSpeed &&
                            o.getAngularVelocity().length() < settings.settleAngularSpeed) {
                     b.restTime += settings.fixedStep;
-                    if (b.restTime >= settings.settleTime) Settle(b);
+                    if (b.restTime >= settings.settleTime) settling.push_back(i);
                 } else {
                     b.restTime = 0.0f;
                 }
@@ -526,6 +597,9 @@ struct PhysicsWorld::Impl {
         }
         if (!leaving.empty()) ProcessLeaving();
         EmitEvents();
+        // After the reports, so contacts this step began are reported before settling holds them.
+        for (std::uint32_t i : settling)
+            if (bodies[i].alive && !bodies[i].settled) Settle(bodies[i]);
     }
 
     void EmitEvents() {
@@ -655,9 +729,13 @@ struct PhysicsWorld::Impl {
     std::vector<std::uint64_t> stays;
     std::vector<std::uint64_t> dropScratch;
     std::vector<std::uint32_t> leaving;
+    std::vector<std::uint32_t> live;
+    std::vector<std::uint32_t> settling;
+    std::vector<BodyHandle> moved;
     std::vector<ContactEvent> events;
     std::uint64_t steps = 0;
     bool suppress = false;
+    bool holding = false;
 };
 
 PhysicsWorld::PhysicsWorld(const Settings& settings) : _impl(std::make_unique<Impl>(settings)) {}
@@ -688,6 +766,9 @@ BodyHandle PhysicsWorld::CreateBody(const BodySettings& s) {
     Impl::Body& b = w.bodies[index];
     b.generation = b.generation + 1 == 0 ? 1 : b.generation + 1;
     b.alive = true;
+    b.index = index;
+    b.liveSlot = -1;
+    b.wasActive = false;
     b.type = s.type;
     b.mass = s.type == BodyType::Dynamic ? s.mass : std::max(s.mass, 0.0f);
     if (!(b.mass > 0.0f)) b.mass = 1.0f;
@@ -726,6 +807,7 @@ void PhysicsWorld::DestroyBody(BodyHandle h) {
     if (!b) return;
     w.RemoveFromWorld(*b, h.index);
     std::erase(w.leaving, h.index);
+    std::erase(w.settling, h.index);
     b->object.reset();
     b->children.clear();
     b->shape.reset();
@@ -945,6 +1027,8 @@ void PhysicsWorld::Sleep(BodyHandle h) {
     b.object->setLinearVelocity(btVector3(0, 0, 0));
     b.object->setAngularVelocity(btVector3(0, 0, 0));
     b.object->setActivationState(ISLAND_SLEEPING);
+    // Boxes of sleeping bodies are not refreshed by the step: bring it up to the last substep's motion.
+    if (b.inWorld) _impl->world->updateSingleAabb(b.object.get());
 }
 
 bool PhysicsWorld::IsSleeping(BodyHandle h) const {
@@ -1017,9 +1101,13 @@ void PhysicsWorld::Prewarm() {
     w.stays.reserve(w.bodies.size());
     w.leaving.reserve(w.bodies.size());
     w.dropScratch.reserve(w.bodies.size() * 4);
+    w.live.reserve(w.bodies.size());
+    w.settling.reserve(w.bodies.size());
+    w.moved.reserve(w.bodies.size());
 }
 
 const std::vector<ContactEvent>& PhysicsWorld::events() const { return _impl->events; }
+const std::vector<BodyHandle>& PhysicsWorld::movedBodies() const { return _impl->moved; }
 std::uint64_t PhysicsWorld::stepCount() const { return _impl->steps; }
 
 bool PhysicsWorld::Raycast(glm::vec3 origin, glm::vec3 direction, float maxDistance, std::uint32_t layerMask,

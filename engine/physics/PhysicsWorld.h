@@ -101,6 +101,8 @@ public:
     // Builds broadphase pairs and grows internal buffers without advancing time (a load-time warm-up).
     void Prewarm();
     const std::vector<ContactEvent>& events() const;
+    // Dynamic bodies the last Step() may have moved: awake at its end, or awake at the end of the one before.
+    const std::vector<BodyHandle>& movedBodies() const;
     std::uint64_t stepCount() const;
 
     // Queries (enabled bodies only). `ignore` is skipped, e.g. the caster's own body.

@@ -83,8 +83,8 @@ private:
     BodyHandle _body;
     PhysicsSystem* _system = nullptr;
     Pose _lastPose;
+    int _lastLayer = 0;
     bool _shapesDirty = true;
-    bool _asleepWritten = false;
 };
 
 }  // namespace engine::physics

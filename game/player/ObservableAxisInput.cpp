@@ -1,5 +1,6 @@
 #include "game/player/ObservableAxisInput.h"
 
+#include "engine/core/Engine.h"
 #include "engine/routine/RxTime.h"
 #include "engine/ui/UiSystem.h"
 #include "game/player/ObservableCanvasInput.h"
@@ -15,10 +16,12 @@ const engine::ui::PointerSource* Pointer() {
 
 ObservableAxisInput::ObservableAxisInput() {
     _disposables.Add(engine::rx::EveryUpdate().Subscribe([this](const std::int64_t&) { Tick(); }));
-    if (const auto* pointer = Pointer())
-        _disposables.Add(pointer->ApplicationPauseAsObservable().Subscribe([this](bool) {
-            if (_inGesture) End();
-        }));
+    // Installed here so that the pause stream is heard even when this input comes before any UI.
+    if (engine::Engine* e = engine::Engine::Current())
+        _disposables.Add(
+            engine::ui::UiSystem::Install(*e).pointer().ApplicationPauseAsObservable().Subscribe([this](bool) {
+                if (_inGesture) End();
+            }));
 }
 
 glm::vec2 ObservableAxisInput::mousePosition() {

@@ -76,9 +76,10 @@ void PlayerFacade::Initialize() {
         sources.push_back(crash.Where([](Domino* d) { return d == nullptr; }).Select([](Domino*) {
             return CrashTarget::Wall;
         }));
+        // With no domino placed there is no newest one to spare: every report passes, a wall's too.
         sources.push_back(crash.Where([self](Domino* d) {
                                    const PlayerFacade* facade = self.get();
-                                   return facade && d != facade->_dominoList.newest();
+                                   return facade && (facade->_dominoList.empty() || d != facade->_dominoList.newest());
                                }).Select([](Domino*) { return CrashTarget::Domino; }));
     }
     sources.push_back(engine::rx::EveryUpdate().Select([](std::int64_t) { return CrashTarget::None; }));

@@ -40,15 +40,22 @@ void TopplingDetector::Initialize() {
 
 void TopplingDetector::Update() {
     if (!_transform) return;
-    const glm::vec3 position = _transform->position();
-    const glm::quat rotation = _transform->rotation();
-    if (position == _lastPosition && rotation == _lastRotation) return;
+    const engine::Transform* parent = _transform->parent();
+    if (_transform->localPosition() == _lastPosition && _transform->localRotation() == _lastRotation &&
+        parent == _lastParent &&
+        (!parent || (parent->localPosition() == _lastParentPosition && parent->localRotation() == _lastParentRotation)))
+        return;
     Evaluate();
 }
 
 void TopplingDetector::Evaluate() {
-    _lastPosition = _transform->position();
-    _lastRotation = _transform->rotation();
+    _lastPosition = _transform->localPosition();
+    _lastRotation = _transform->localRotation();
+    _lastParent = _transform->parent();
+    if (_lastParent) {
+        _lastParentPosition = _lastParent->localPosition();
+        _lastParentRotation = _lastParent->localRotation();
+    }
     // Without settings every threshold is 0, and every pose counts as toppling.
     static const Settings fallback;
     const Settings& settings = _settings ? *_settings : fallback;

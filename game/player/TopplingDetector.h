@@ -1,6 +1,7 @@
 #pragma once
 // Tells whether a domino piece has tipped over: its x or z Euler angle has left the upright band given by the
-// thresholds. Evaluated at injection and on every later frame in which the piece's transform moved.
+// thresholds. Evaluated at injection and on every later frame in which the piece moved against its parent or the
+// parent moved against its own.
 #include <glm/gtc/quaternion.hpp>
 #include <glm/vec3.hpp>
 
@@ -52,8 +53,13 @@ private:
     const Settings* _settings = nullptr;
     engine::Transform* _transform = nullptr;
     engine::rx::ReactiveProperty<bool> _isToppling{false};
+    // Local poses of the piece and its parent at the last evaluation: comparing them is far cheaper than the
+    // world rotation, and a piece at rest (most of a fallen chain) never gets past the comparison.
     glm::vec3 _lastPosition{0.0f};
     glm::quat _lastRotation{1.0f, 0.0f, 0.0f, 0.0f};
+    const engine::Transform* _lastParent = nullptr;
+    glm::vec3 _lastParentPosition{0.0f};
+    glm::quat _lastParentRotation{1.0f, 0.0f, 0.0f, 0.0f};
 };
 
 }  // namespace clackway

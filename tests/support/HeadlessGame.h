@@ -1,12 +1,12 @@
 #pragma once
-// The headless game for tests: an engine stepped at a fixed 1/60 s with physics and UI, a fresh data folder with
-// every cached save record dropped, fixed random seeds, and the project container with what the player needs
-// (remote configuration, debug settings, the settings records from content, the signal bus with the game's signals).
+// The headless game for tests: an engine stepped at a fixed 1/60 s with physics (the pieces' world from content and
+// the game's layer rules), animation and UI, a fresh data folder with every cached save record dropped, fixed random
+// seeds, and the project container with what the player needs (remote configuration, debug settings, the settings
+// records from content, the signal bus with the game's signals).
 #include <filesystem>
+#include <glm/vec2.hpp>
 #include <memory>
 #include <string>
-
-#include <glm/vec2.hpp>
 
 #include "engine/core/Engine.h"
 #include "engine/di/Container.h"

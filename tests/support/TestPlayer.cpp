@@ -8,11 +8,10 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Math.h"
 #include "engine/core/Transform.h"
-#include "engine/di/Injectable.h"
 #include "engine/di/IInitializable.h"
+#include "engine/di/Injectable.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/CharacterController.h"
-#include "engine/physics/Rigidbody.h"
 #include "engine/resources/Resources.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/EventSystem.h"
@@ -20,16 +19,13 @@
 #include "engine/ui/RectTransform.h"
 #include "game/levels/Goal.h"
 #include "game/levels/Layer.h"
-#include "game/levels/Tag.h"
 #include "game/player/CrashDetector.h"
-#include "game/player/Domino.h"
 #include "game/player/DominoInstaller.h"
-#include "game/player/DominoPutAnimator.h"
+#include "game/player/DominoPrefabs.h"
 #include "game/player/DominoPutter.h"
-#include "game/player/DominoScaffold.h"
 #include "game/player/DominoSkin.h"
 #include "game/player/DominoSkinContainer.h"
-#include "game/player/DominoTag.h"
+#include "game/player/DominoTemplateSettings.h"
 #include "game/player/FallingDetector.h"
 #include "game/player/GoalDetector.h"
 #include "game/player/ObservableCanvasInput.h"
@@ -41,7 +37,6 @@
 #include "game/player/PlayerInstaller.h"
 #include "game/player/PlayerSettingsInstaller.h"
 #include "game/player/PlayerTag.h"
-#include "game/player/TopplingDetector.h"
 #include "tests/support/HeadlessGame.h"
 
 namespace clackway::testing {
@@ -49,11 +44,6 @@ namespace {
 
 using engine::GameObject;
 using engine::Transform;
-
-// The domino recipe measured on this machine: 0.6 x 1 x 0.15 m pieces, friction 0.5, no bounce.
-constexpr glm::vec3 PIECE_SIZE{0.6f, 1.0f, 0.15f};
-constexpr float PIECE_FRICTION = 0.5f;
-constexpr int POOL_SIZE = 32;
 
 const nlohmann::json& Layout() {
     static const nlohmann::json layout = [] {
@@ -63,7 +53,9 @@ const nlohmann::json& Layout() {
     return layout;
 }
 
-glm::vec3 Vec3(const nlohmann::json& v) { return {v.at(0).get<float>(), v.at(1).get<float>(), v.at(2).get<float>()}; }
+glm::vec3 Vec3(const nlohmann::json& v) {
+    return {v.at(0).get<float>(), v.at(1).get<float>(), v.at(2).get<float>()};
+}
 
 GameObject& Child(const char* name, Transform& parent, glm::vec3 localPosition, int layer) {
     GameObject& go = GameObject::Create(name, &parent);
@@ -74,7 +66,8 @@ GameObject& Child(const char* name, Transform& parent, glm::vec3 localPosition, 
 
 std::vector<Transform*> Points(const char* prefix, Transform& parent, const nlohmann::json& points) {
     std::vector<Transform*> out;
-    for (const auto& p : points) out.push_back(&Child(prefix, parent, Vec3(p), parent.gameObject().layer()).transform());
+    for (const auto& p : points)
+        out.push_back(&Child(prefix, parent, Vec3(p), parent.gameObject().layer()).transform());
     return out;
 }
 
@@ -91,56 +84,6 @@ void ForEachIn(GameObject& root, F&& fn) {
 }
 
 }  // namespace
-
-engine::Prefab TestPlayer::DominoTemplate() {
-    return engine::Prefab{"Domino", [](GameObject& root) {
-                              root.setLayer(Layer::Domino);
-                              root.setTag(Tag::Domino);
-                              auto& domino = root.AddComponent<Domino>();
-                              // The body sits at the piece's middle: its centre of mass must be there for it to tip over.
-                              GameObject& bodyObject =
-                                  Child("Body", root.transform(), {0.0f, PIECE_SIZE.y * 0.5f, 0.0f}, Layer::Domino);
-                              bodyObject.setTag(Tag::Domino);
-                              auto& body = bodyObject.AddComponent<engine::physics::Rigidbody>();
-                              body.setStanding(true);
-                              body.setSettleable(true);
-                              auto& box = bodyObject.AddComponent<engine::physics::BoxCollider>();
-                              box.setSize(PIECE_SIZE);
-                              box.setMaterial({PIECE_FRICTION, 0.0f});
-                              bodyObject.AddComponent<DominoTag>(domino);
-                              auto& toppling = bodyObject.AddComponent<TopplingDetector>();
-                              Transform& top = Child("Top", bodyObject.transform(), {0.0f, PIECE_SIZE.y * 0.5f, 0.0f},
-                                                     Layer::Domino).transform();
-                              Transform& center = Child("Center", bodyObject.transform(), glm::vec3(0.0f), Layer::Domino)
-                                                      .transform();
-                              Transform& bottom =
-                                  Child("Bottom", bodyObject.transform(), {0.0f, -PIECE_SIZE.y * 0.5f, 0.0f}, Layer::Domino)
-                                      .transform();
-                              DominoSkinContainer& skins = SkinContainer(bodyObject.transform(), Layer::Domino);
-                              auto& putAnimator = root.AddComponent<DominoPutAnimator>(nullptr, &domino);
-                              Domino::References refs;
-                              refs.rigidbody = &body;
-                              refs.putAnimator = &putAnimator;
-                              refs.skinContainer = &skins;
-                              refs.topplingDetector = &toppling;
-                              refs.top = &top;
-                              refs.center = &center;
-                              refs.bottom = &bottom;
-                              domino.SetReferences(refs);
-                          }};
-}
-
-engine::Prefab TestPlayer::ScaffoldTemplate() {
-    return engine::Prefab{"DominoScaffold", [](GameObject& root) {
-                              root.setLayer(Layer::DominoScaffold);
-                              // A slab just under the ground's surface: it holds nothing up on flat ground.
-                              auto& box = root.AddComponent<engine::physics::BoxCollider>();
-                              box.setSize({PIECE_SIZE.x, 0.05f, PIECE_SIZE.z});
-                              box.setCenter({0.0f, -0.03f, 0.0f});
-                              auto& scaffold = root.AddComponent<DominoScaffold>();
-                              scaffold.setCollider(&box);
-                          }};
-}
 
 TestPlayer::TestPlayer(HeadlessGame& game, glm::vec3 start, float headingDegrees, Goal* goal)
     : _game(game), _context(&game.project()) {
@@ -181,7 +124,8 @@ TestPlayer::TestPlayer(HeadlessGame& game, glm::vec3 start, float headingDegrees
     GameObject& fallingObject = Child("FallingDetector", bodyObject.transform(), glm::vec3(0.0f), Layer::Player);
     _falling = &fallingObject.AddComponent<FallingDetector>();
     _falling->setMaxDistance(layout.at("fallingDetector").at("maxDistance").get<float>());
-    _falling->setRaycastPoints(Points("FallPoint", fallingObject.transform(), layout.at("fallingDetector").at("points")));
+    _falling->setRaycastPoints(
+        Points("FallPoint", fallingObject.transform(), layout.at("fallingDetector").at("points")));
 
     GameObject& overlapObject = Child("OverlappingDetector", bodyObject.transform(), glm::vec3(0.0f), Layer::Player);
     _overlapping = &overlapObject.AddComponent<OverlappingDetector>();
@@ -211,8 +155,10 @@ TestPlayer::TestPlayer(HeadlessGame& game, glm::vec3 start, float headingDegrees
     refs.goalDetector = _goal;
     _facade->SetReferences(refs);
 
-    _context.AddInstaller(std::make_unique<DominoInstaller>(&dominoParent.transform(), DominoTemplate(),
-                                                            &scaffoldParent.transform(), ScaffoldTemplate(), POOL_SIZE));
+    const DominoTemplateSettings& shape = DominoTemplateSettings::Load(engine::resources::Resources::Instance());
+    _context.AddInstaller(std::make_unique<DominoInstaller>(&dominoParent.transform(), DominoPrefabs::Piece(shape),
+                                                            &scaffoldParent.transform(), DominoPrefabs::Scaffold(shape),
+                                                            shape.initialPoolSize));
     _context.AddInstaller(std::make_unique<PlayerInstaller>(_playerDomino));
     _context.AddInstaller(std::make_unique<PlayerSettingsInstaller>());
     if (goal) _context.AddInstaller([goal](engine::di::Container& c) { c.BindInstance(*goal); });

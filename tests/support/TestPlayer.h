@@ -1,14 +1,12 @@
 #pragma once
-// The player as a level would hold it, for tests: domino and scaffold templates with their pools, the player
-// template laid out from content/player/player_template.json, its own container under the project container
+// The player as a level would hold it, for tests: the game's domino and scaffold templates with their pools, the
+// player template laid out from content/player/player_template.json, its own container under the project container
 // (DominoInstaller, PlayerInstaller, PlayerSettingsInstaller), and a full-screen canvas input with the
 // floating-start steering input on top. Built at a start pose; the facade and the controller are initialised.
-#include <memory>
-
 #include <glm/vec2.hpp>
 #include <glm/vec3.hpp>
+#include <memory>
 
-#include "engine/core/Prefab.h"
 #include "engine/di/Context.h"
 
 namespace engine {
@@ -41,10 +39,6 @@ public:
     explicit TestPlayer(HeadlessGame& game, glm::vec3 start = glm::vec3(0.0f), float headingDegrees = 0.0f,
                         Goal* goal = nullptr);
     ~TestPlayer();
-
-    // A domino piece and a scaffold as the pools make them (no pool: for pieces a stage places itself).
-    static engine::Prefab DominoTemplate();
-    static engine::Prefab ScaffoldTemplate();
 
     PlayerFacade& facade() const { return *_facade; }
     PlayerController& controller() const { return *_controller; }

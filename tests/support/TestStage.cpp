@@ -3,9 +3,11 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
 #include "engine/physics/BoxCollider.h"
+#include "engine/resources/Resources.h"
 #include "game/levels/Goal.h"
 #include "game/levels/Layer.h"
 #include "game/levels/Tag.h"
+#include "game/player/DominoTemplateSettings.h"
 
 namespace clackway::testing {
 namespace {
@@ -23,7 +25,8 @@ engine::GameObject& Box(const char* name, glm::vec3 center, glm::vec3 size, int 
 }  // namespace
 
 engine::GameObject& TestStage::Ground(float x, float z, float width, float depth) {
-    return Box("Ground", {x, -0.5f, z}, {width, 1.0f, depth}, Layer::Default, GROUND_FRICTION);
+    return Box("Ground", {x, -0.5f, z}, {width, 1.0f, depth}, Layer::Default,
+               DominoTemplateSettings::Load(engine::resources::Resources::Instance()).groundFriction);
 }
 
 engine::GameObject& TestStage::Wall(glm::vec3 center, glm::vec3 size) {

@@ -15,10 +15,8 @@ namespace clackway::testing {
 
 class TestStage {
 public:
-    // Friction of the ground (Bullet multiplies it with the pieces' own).
-    static constexpr float GROUND_FRICTION = 1.6f;
-
-    // A ground slab with its top at y = 0, centred on (x, z), 1 m thick.
+    // A ground slab with its top at y = 0, centred on (x, z), 1 m thick, with the ground friction the pieces are
+    // tuned for.
     static engine::GameObject& Ground(float x, float z, float width, float depth);
     // A solid box on the default layer: something the player crashes into.
     static engine::GameObject& Wall(glm::vec3 center, glm::vec3 size);

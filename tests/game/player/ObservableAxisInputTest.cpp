@@ -16,9 +16,9 @@ namespace {
 class AxisInput : public ::testing::Test {
 protected:
     AxisInput() {
+        input = std::make_unique<ObservableAxisInput>();  // before anything has set up the UI
         Screen::SetResolution(1000, 2000);
         Screen::SetScale(2.0f);
-        input = std::make_unique<ObservableAxisInput>();
         subs.push_back(input->BeginAsObservable().Subscribe([this](const glm::vec2& p) { begins.push_back(p); }));
         subs.push_back(input->UpdateAsObservable().Subscribe([this](const glm::vec2& p) { updates.push_back(p); }));
         subs.push_back(input->EndAsObservable().Subscribe([this](const glm::vec2& p) { ends.push_back(p); }));

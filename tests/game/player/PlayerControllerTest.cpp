@@ -87,5 +87,33 @@ TEST(PlayerController, MovesForwardOnlyWithSpeedAndLetsGravityActOnlyThen) {
     EXPECT_TRUE(c.isGrounded());
 }
 
+TEST(PlayerController, HoldingStillKeepsSpeedAndHeadingAndLiftingStopsAtOnce) {
+    HeadlessGame game("PlayerController.Hold");
+    TestStage::Ground(0, 0, 50, 50);
+    TestPlayer player(game);
+    PlayerController& c = player.controller();
+    auto control = c.ControlAsync(player.input()).Subscribe([](const engine::rx::Unit&) {});
+    // A drag to the right, while the body faces forward: it starts turning.
+    player.DragTo({540, 900}, {640, 900}, 5);
+    const float speed = c.speed();
+    ASSERT_GT(speed, 0.0f);
+    const glm::quat heading = c.transform().rotation();
+    ASSERT_GT(engine::math::Angle(glm::quat(1, 0, 0, 0), heading), 1.0f);
+    ASSERT_GT(engine::math::Angle(heading, c.InputToRotation({1, 0})), 1.0f);  // not yet facing right
+
+    const glm::vec3 before = c.transform().position();
+    game.Step(20);
+    EXPECT_EQ(c.speed(), speed);
+    EXPECT_LT(engine::math::Angle(heading, c.transform().rotation()), 1e-3f);
+    EXPECT_GT(glm::distance(c.transform().position(), before), 0.5f * speed * 20 * HeadlessGame::FRAME_SECONDS);
+
+    game.PointerUp({640, 900});
+    game.Step();
+    EXPECT_EQ(c.speed(), 0.0f);
+    const glm::vec3 stopped = c.transform().position();
+    game.Step(5);
+    EXPECT_EQ(c.transform().position(), stopped);
+}
+
 }  // namespace
 }  // namespace clackway

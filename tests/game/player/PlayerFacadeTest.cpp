@@ -1,5 +1,8 @@
 #include "game/player/PlayerFacade.h"
 
+#include <iterator>
+#include <vector>
+
 #include <gtest/gtest.h>
 #include <glm/geometric.hpp>
 
@@ -7,7 +10,9 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
+#include "engine/physics/BoxCollider.h"
 #include "engine/physics/CharacterController.h"
+#include "game/player/CrashDetector.h"
 #include "game/player/Domino.h"
 #include "game/player/PlayerController.h"
 #include "tests/support/HeadlessGame.h"
@@ -65,6 +70,24 @@ TEST_F(PlayerFacadeTest, PlacementNeedsMoreThanTheSpacingAClearWayAndGround) {
     ASSERT_EQ(facade().dominoList().count(), 2u);
     const glm::vec3 placed = facade().dominoList().back().transform().position();
     EXPECT_NEAR(glm::distance(placed, glm::vec3(0, 0, spacing + 0.05f)), 0.0f, 0.02f);
+}
+
+TEST_F(PlayerFacadeTest, VerticalDistanceDoesNotCountTowardsTheSpacing) {
+    const float spacing = facade().settings().distanceBetweenDominoes();
+    ASSERT_NE(facade().PlaceDomino(), nullptr);
+    // A step up just ahead of the first domino: standing on it puts the player higher, not farther away.
+    TestStage::Wall({0, 0.1f, spacing + 2.0f}, {3, 0.2f, 4});
+    MoveTo({0, 0.2f, spacing});
+    game.Step();
+    ASSERT_TRUE(player.controller().isGrounded());
+    facade().PlaceDominoIfPossible();
+    EXPECT_EQ(facade().dominoList().count(), 1u);
+
+    MoveTo({0, 0.2f, spacing + 0.05f});
+    game.Step();
+    facade().PlaceDominoIfPossible();
+    ASSERT_EQ(facade().dominoList().count(), 2u);
+    EXPECT_NEAR(facade().dominoList().back().transform().position().y, 0.2f, 1e-3f);  // on the step it hit
 }
 
 TEST_F(PlayerFacadeTest, NothingBelowPlacesNothing) {
@@ -125,6 +148,42 @@ TEST_F(PlayerFacadeTest, CrashTargetsFollowTheRules) {
     game.Step(2);
     EXPECT_EQ(facade().crashTarget(), CrashTarget::None);
     EXPECT_FALSE(facade().isCrashing());
+}
+
+TEST_F(PlayerFacadeTest, TheFirstReportOfAFrameDecidesTheCrashTarget) {
+    // Two dominoes and a wall well away from the player, so that only the reports fed below reach the detector.
+    MoveTo({5, 0, 0});
+    Domino* older = facade().PlaceDomino();
+    MoveTo({5, 0, 1});
+    Domino* newest = facade().PlaceDomino();
+    ASSERT_TRUE(older && newest);
+    engine::physics::Collider& wall = *TestStage::Wall({-5, 0.5f, 5}, {1, 1, 1}).GetComponent<engine::physics::BoxCollider>();
+    engine::physics::Collider& olderBody = *older->gameObject().GetComponentInChildren<engine::physics::BoxCollider>();
+    engine::physics::Collider& newestBody = *newest->gameObject().GetComponentInChildren<engine::physics::BoxCollider>();
+    MoveTo({-5, 0, -5});
+
+    struct Case {
+        std::vector<engine::physics::Collider*> reports;
+        CrashTarget target;
+    };
+    const Case cases[] = {
+        {{}, CrashTarget::None},
+        {{&newestBody}, CrashTarget::None},
+        {{&olderBody}, CrashTarget::Domino},
+        {{&wall}, CrashTarget::Wall},
+        {{&olderBody, &wall}, CrashTarget::Domino},
+        {{&wall, &olderBody}, CrashTarget::Wall},
+        {{&newestBody, &wall}, CrashTarget::Wall},
+    };
+    for (std::size_t i = 0; i < std::size(cases); ++i) {
+        game.Step();
+        ASSERT_EQ(facade().crashTarget(), CrashTarget::None) << i;
+        // Reported after the frame ended, they belong to the next frame, as a physics step's reports do.
+        for (engine::physics::Collider* other : cases[i].reports) player.crashDetector().OnTriggerStay(*other);
+        game.Step();
+        EXPECT_EQ(facade().crashTarget(), cases[i].target) << i;
+        EXPECT_EQ(facade().isCrashing(), cases[i].target != CrashTarget::None) << i;
+    }
 }
 
 TEST_F(PlayerFacadeTest, AnUnknownCrashTargetIsAnArgumentError) {
@@ -212,6 +271,17 @@ TEST_F(PlayerFacadeTest, ToppleOfAnEmptyTrailCompletesAfterOneSecond) {
     ASSERT_TRUE(game.StepUntil([&] { return done; }, 60));
     EXPECT_GE(doneAt - start, 1.0f - 1e-4f);
     EXPECT_LT(doneAt - start, 1.1f);
+}
+
+TEST_F(PlayerFacadeTest, ToppleCompletesWithoutAValueWhenTheFacadeGoesFirst) {
+    ASSERT_NE(facade().PlaceDomino(), nullptr);
+    bool value = false;
+    bool completed = false;
+    auto sub = facade().ToppleForwardAllAsync().Subscribe([&](const engine::rx::Unit&) { value = true; },
+                                                          [&] { completed = true; });
+    engine::Destroy(facade().gameObject());
+    EXPECT_TRUE(game.StepUntil([&] { return completed; }, 120));
+    EXPECT_FALSE(value);
 }
 
 }  // namespace
