@@ -190,6 +190,44 @@ TEST(PhysicsWorld, LayerMatrixStopsCollisionsBothWays) {
     EXPECT_NEAR(w.GetPose(ghost).position.y, 0.5f, 0.05f);
 }
 
+// Settling re-files a body with the static ones; its contacts must neither churn nor stop it acting as ground, and
+// waking it must put it back among the bodies the step moves.
+TEST(PhysicsWorld, SettledBodyHoldsItsContactsCarriesOthersAndMovesAgainWhenWoken) {
+    PhysicsWorld w(Recipe());
+    Ground(w);
+    const glm::vec3 half(0.5f);
+    const BodyHandle box = Box(w, BodyType::Dynamic, {0, 0.5f, 0}, half);
+    w.SetSettleable(box, true);
+    int enters = 0;
+    int exits = 0;
+    const auto step = [&](int steps) {
+        for (int i = 0; i < steps; ++i) {
+            w.Step();
+            for (const ContactEvent& e : w.events()) {
+                if (e.a != box && e.b != box) continue;
+                enters += e.type == ContactEventType::CollisionEnter ? 1 : 0;
+                exits += e.type == ContactEventType::CollisionExit ? 1 : 0;
+            }
+        }
+    };
+    step(60);
+    ASSERT_TRUE(w.IsSettled(box));
+    EXPECT_TRUE(w.IsSleeping(box));
+    EXPECT_TRUE(w.movedBodies().empty());
+    const BodyHandle top = Box(w, BodyType::Dynamic, {0, 2.5f, 0}, half);
+    step(100);
+    EXPECT_NEAR(w.GetPose(top).position.y, 1.5f, 0.05f);
+    EXPECT_EQ(enters, 2);  // the ground once, the box on top once
+    EXPECT_EQ(exits, 0);
+
+    w.DestroyBody(top);
+    w.SetLinearVelocity(box, {8, 0, 0});
+    EXPECT_FALSE(w.IsSettled(box));
+    step(15);
+    EXPECT_GT(w.GetPose(box).position.x, 0.1f);
+    EXPECT_EQ(enters, 2);  // the ground contact it kept while settled is no new one
+}
+
 namespace {
 
 // Lays a chain with the recipe through the world API, as the engine's dominoes do (standing, settle-able).
