@@ -372,7 +372,7 @@ struct PhysicsWorld::Impl {
     // let go on the way are only held, not reported as ended: they form again in the next step.
     void Rejoin(Body& b) {
         if (!b.inWorld) return;
-        holding = false;
+        holding = true;
         world->removeRigidBody(b.object.get());
         world->addRigidBody(b.object.get(), 1, -1);
         holding = false;
