@@ -96,7 +96,8 @@ void Engine::Step(float frameSeconds) {
         _clock.inFixedStep = true;
         ForEachSystem([](EngineSystem& s) { s.OnFixedStep(FIXED_DELTA_TIME); });
         ForEachBehaviour(0, [](Component& c) {
-            detail::CallHookNamed("FixedUpdate", [&c] { return c.name(); }, [&c] { c.FixedUpdate(); });
+            detail::CallHookNamed(
+                "FixedUpdate", [&c] { return c.name(); }, [&c] { c.FixedUpdate(); });
         });
         _clock.inFixedStep = false;
     }
@@ -106,14 +107,16 @@ void Engine::Step(float frameSeconds) {
     ForEachSystem([](EngineSystem& s) { s.OnInput(); });
     RunStarts();
     ForEachBehaviour(1, [](Component& c) {
-        detail::CallHookNamed("Update", [&c] { return c.name(); }, [&c] { c.Update(); });
+        detail::CallHookNamed(
+            "Update", [&c] { return c.name(); }, [&c] { c.Update(); });
     });
     ForEachSystem([](EngineSystem& s) { s.OnUpdate(); });
     ++_walkDepth;
     _routines.RunFramePhase();
     --_walkDepth;
     ForEachBehaviour(2, [](Component& c) {
-        detail::CallHookNamed("LateUpdate", [&c] { return c.name(); }, [&c] { c.LateUpdate(); });
+        detail::CallHookNamed(
+            "LateUpdate", [&c] { return c.name(); }, [&c] { c.LateUpdate(); });
     });
     ForEachSystem([](EngineSystem& s) { s.OnLateUpdate(); });
     ForEachSystem([](EngineSystem& s) { s.OnRender(); });
