@@ -1,7 +1,5 @@
 #include "game/player/Domino.h"
 
-#include <fmt/format.h>
-
 #include <glm/geometric.hpp>
 
 #include "engine/anim/Animator.h"
@@ -12,7 +10,6 @@
 #include "engine/physics/Collider.h"
 #include "engine/physics/Collision.h"
 #include "engine/physics/Rigidbody.h"
-#include "game/common/StringExtensions.h"
 #include "game/levels/Tag.h"
 #include "game/player/DominoPutAnimator.h"
 #include "game/player/DominoSkinContainer.h"
@@ -24,39 +21,7 @@ using engine::physics::ForceMode;
 using engine::physics::Rigidbody;
 
 Domino& Domino::Factory::Create(glm::vec3 localPosition, const glm::quat& localRotation) {
-    return _pool.SpawnAt(localPosition, localRotation);
-}
-
-Domino::Pool::Pool(engine::di::Container& container, engine::Prefab prefab, engine::Transform* parent)
-    : ComponentMemoryPool<Domino>(container, std::move(prefab), parent) {}
-
-Domino& Domino::Pool::SpawnAt(glm::vec3 localPosition, const glm::quat& localRotation) {
-    _hasPose = true;
-    _nextPosition = localPosition;
-    _nextRotation = localRotation;
-    Domino* spawned = nullptr;
-    try {
-        spawned = &Spawn();
-    } catch (...) {
-        _hasPose = false;
-        throw;
-    }
-    _hasPose = false;
-    return *spawned;
-}
-
-void Domino::Pool::BeforeSpawn(Domino& item) {
-    // The body is made where the object stands when it wakes: place first, then activate.
-    if (_hasPose) {
-        item.transform().setLocalPosition(_nextPosition);
-        item.transform().setLocalRotation(_nextRotation);
-    }
-    ComponentMemoryPool<Domino>::BeforeSpawn(item);
-}
-
-void Domino::Pool::OnCreated(Domino& item) {
-    engine::GameObject& object = item.gameObject();
-    object.setName(StringExtensions::TrimEnd(object.name(), "(Clone)") + fmt::format("{:03}", ++_count));
+    return _pool.SpawnLocalAt(localPosition, localRotation);
 }
 
 void Domino::Pool::OnSpawned(Domino& item) {

@@ -9,12 +9,12 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/Prefab.h"
-#include "engine/di/ComponentMemoryPool.h"
 #include "engine/di/Injectable.h"
 #include "engine/rx/CompositeSubscription.h"
 #include "engine/rx/ReactiveProperty.h"
 #include "engine/rx/Subject.h"
 #include "engine/rx/Unit.h"
+#include "game/player/NumberedPool.h"
 
 namespace engine {
 class Material;
@@ -70,24 +70,13 @@ public:
 
     // Pieces made from the domino template; each new one is named after the template plus its creation number
     // ("Domino001", ...). Spawned pieces are active, pooled ones inactive.
-    class Pool : public engine::di::ComponentMemoryPool<Domino> {
+    class Pool : public NumberedPool<Domino> {
     public:
-        Pool(engine::di::Container& container, engine::Prefab prefab, engine::Transform* parent);
-        // Spawns with the local pose set before the piece wakes, so its body starts where it stands.
-        Domino& SpawnAt(glm::vec3 localPosition, const glm::quat& localRotation);
-        int count() const { return _count; }
+        using NumberedPool::NumberedPool;
 
     protected:
-        void BeforeSpawn(Domino& item) override;
-        void OnCreated(Domino& item) override;
         void OnSpawned(Domino& item) override;
         void OnDespawned(Domino& item) override;
-
-    private:
-        int _count = 0;
-        bool _hasPose = false;
-        glm::vec3 _nextPosition{0.0f};
-        glm::quat _nextRotation{1.0f, 0.0f, 0.0f, 0.0f};
     };
 
     // The parts of the template a piece works with (what an editor would wire).

@@ -6,7 +6,7 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/Prefab.h"
-#include "engine/di/ComponentMemoryPool.h"
+#include "game/player/NumberedPool.h"
 
 namespace engine::physics {
 class Collider;
@@ -30,24 +30,13 @@ public:
     };
 
     // Scaffolds made from the scaffold template, named after it plus their creation number.
-    class Pool : public engine::di::ComponentMemoryPool<DominoScaffold> {
+    class Pool : public NumberedPool<DominoScaffold> {
     public:
-        Pool(engine::di::Container& container, engine::Prefab prefab, engine::Transform* parent);
-        // Spawns with the world pose set before the scaffold wakes.
-        DominoScaffold& SpawnAt(glm::vec3 position, const glm::quat& rotation);
-        int count() const { return _count; }
+        using NumberedPool::NumberedPool;
 
     protected:
-        void BeforeSpawn(DominoScaffold& item) override;
-        void OnCreated(DominoScaffold& item) override;
         void OnSpawned(DominoScaffold& item) override;
         void OnDespawned(DominoScaffold& item) override;
-
-    private:
-        int _count = 0;
-        bool _hasPose = false;
-        glm::vec3 _nextPosition{0.0f};
-        glm::quat _nextRotation{1.0f, 0.0f, 0.0f, 0.0f};
     };
 
     DominoScaffold() = default;

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <glm/gtc/quaternion.hpp>
+
 #include <string>
 #include <vector>
 
@@ -22,8 +24,10 @@ class Coin : public Component, public Injectable {
 public:
     void Inject(Container& c) override { wallet = &c.Resolve<Wallet>(); }
     void Awake() override { awakeSawWallet = wallet != nullptr; }
+    void OnEnable() override { enabledAt = transform().position(); }
     Wallet* wallet = nullptr;
     bool awakeSawWallet = false;
+    glm::vec3 enabledAt{0.0f};
     int value = 0;
 };
 
@@ -106,6 +110,27 @@ TEST_F(ComponentMemoryPoolTest, PrefabFactoryMakesInjectedCopies) {
     EXPECT_NE(&a, &b);
     EXPECT_EQ(b.wallet, &wallet);
     EXPECT_EQ(Clones().size(), 2u);
+}
+
+TEST_F(ComponentMemoryPoolTest, SpawnAtPlacesTheCopyBeforeItWakes) {
+    GameObject& parent = GameObject::Create("Parent");
+    parent.transform().setPosition({10.0f, 0.0f, 0.0f});
+    CoinPool pool(container, prefab, &parent.transform());
+    const glm::quat turned = glm::angleAxis(glm::radians(90.0f), glm::vec3(0.0f, 1.0f, 0.0f));
+
+    Coin& world = pool.SpawnAt({1.0f, 2.0f, 3.0f}, turned, 5);
+    EXPECT_FLOAT_EQ(world.enabledAt.x, 1.0f);
+    EXPECT_FLOAT_EQ(world.enabledAt.z, 3.0f);
+    EXPECT_EQ(world.value, 5);
+
+    Coin& local = pool.SpawnLocalAt({1.0f, 0.0f, 0.0f}, turned, 1);
+    EXPECT_FLOAT_EQ(local.enabledAt.x, 11.0f);
+    EXPECT_FLOAT_EQ(local.transform().localPosition().x, 1.0f);
+
+    // A plain spawn after a posed one keeps the pose the copy had.
+    pool.Despawn(world);
+    Coin& plain = pool.Spawn(2);
+    EXPECT_FLOAT_EQ(plain.enabledAt.x, 1.0f);
 }
 
 }  // namespace
