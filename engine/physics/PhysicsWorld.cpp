@@ -668,6 +668,20 @@ struct PhysicsWorld::Impl {
         return !b->trigger || triggers == QueryTriggerInteraction::Collide;
     }
 
+    // A query callback that sees only the layers of its mask, triggers only when asked, and never the skipped body.
+    template <typename Base>
+    struct Filtered : Base {
+        using Base::Base;
+        const Impl* impl = nullptr;
+        std::uint32_t mask = 0;
+        QueryTriggerInteraction triggers = QueryTriggerInteraction::Ignore;
+        const btCollisionObject* skip = nullptr;
+        bool needsCollision(btBroadphaseProxy* proxy) const override {
+            return impl->QueryAccepts(static_cast<const btCollisionObject*>(proxy->m_clientObject), mask, triggers,
+                                      skip);
+        }
+    };
+
     const btCollisionObject* ObjectOf(BodyHandle h) const {
         const Body* b = Get(h);
         return b ? b->object.get() : nullptr;
@@ -691,17 +705,7 @@ struct PhysicsWorld::Impl {
         const glm::vec3 dir = direction / len;
         const btTransform from = ToBt(center, orientation);
         const btTransform to = ToBt(center + dir * maxDistance, orientation);
-        struct Callback final : btCollisionWorld::ClosestConvexResultCallback {
-            Callback(const btVector3& a, const btVector3& b) : ClosestConvexResultCallback(a, b) {}
-            const Impl* impl = nullptr;
-            std::uint32_t mask = 0;
-            QueryTriggerInteraction triggers = QueryTriggerInteraction::Ignore;
-            const btCollisionObject* skip = nullptr;
-            bool needsCollision(btBroadphaseProxy* proxy) const override {
-                return impl->QueryAccepts(static_cast<const btCollisionObject*>(proxy->m_clientObject), mask, triggers,
-                                          skip);
-            }
-        } cb(from.getOrigin(), to.getOrigin());
+        Filtered<btCollisionWorld::ClosestConvexResultCallback> cb(from.getOrigin(), to.getOrigin());
         cb.impl = this;
         cb.mask = mask;
         cb.triggers = triggers;
@@ -1117,17 +1121,7 @@ bool PhysicsWorld::Raycast(glm::vec3 origin, glm::vec3 direction, float maxDista
     if (!std::isfinite(maxDistance)) maxDistance = 1e6f;
     const btVector3 from = ToBt(origin);
     const btVector3 to = ToBt(origin + direction / len * maxDistance);
-    struct Callback final : btCollisionWorld::ClosestRayResultCallback {
-        using ClosestRayResultCallback::ClosestRayResultCallback;
-        const Impl* impl = nullptr;
-        std::uint32_t mask = 0;
-        QueryTriggerInteraction triggers = QueryTriggerInteraction::Ignore;
-        const btCollisionObject* skip = nullptr;
-        bool needsCollision(btBroadphaseProxy* proxy) const override {
-            return impl->QueryAccepts(static_cast<const btCollisionObject*>(proxy->m_clientObject), mask, triggers,
-                                      skip);
-        }
-    } cb(from, to);
+    Impl::Filtered<btCollisionWorld::ClosestRayResultCallback> cb(from, to);
     cb.impl = _impl.get();
     cb.mask = layerMask;
     cb.triggers = triggers;
@@ -1148,17 +1142,10 @@ std::size_t PhysicsWorld::RaycastAll(glm::vec3 origin, glm::vec3 direction, floa
     const btVector3 from = ToBt(origin);
     const btVector3 to = ToBt(origin + direction / len * maxDistance);
     const std::size_t first = hits.size();
-    struct Callback final : btCollisionWorld::RayResultCallback {
-        const Impl* impl = nullptr;
-        std::uint32_t mask = 0;
-        QueryTriggerInteraction triggers = QueryTriggerInteraction::Ignore;
+    struct Callback final : Impl::Filtered<btCollisionWorld::RayResultCallback> {
         std::vector<QueryHit>* out = nullptr;
         btVector3 from, to;
         float maxDistance = 0.0f;
-        bool needsCollision(btBroadphaseProxy* proxy) const override {
-            return impl->QueryAccepts(static_cast<const btCollisionObject*>(proxy->m_clientObject), mask, triggers,
-                                      nullptr);
-        }
         btScalar addSingleResult(btCollisionWorld::LocalRayResult& r, bool normalInWorldSpace) override {
             m_collisionObject = r.m_collisionObject;
             const btVector3 normal =
@@ -1203,19 +1190,13 @@ bool PhysicsWorld::CapsuleCast(glm::vec3 center, float radius, float height, glm
 
 namespace {
 
-struct CapsuleContacts final : btCollisionWorld::ContactResultCallback {
-    const PhysicsWorld::Impl* impl = nullptr;
-    std::uint32_t mask = 0;
+// Triggers stay out: the filter's default.
+struct CapsuleContacts final : PhysicsWorld::Impl::Filtered<btCollisionWorld::ContactResultCallback> {
     const btCollisionObject* probe = nullptr;
-    const btCollisionObject* skip = nullptr;
     std::vector<BodyHandle>* out = nullptr;
     btVector3 deepestPush{0, 0, 0};
     btScalar deepest = 0;
 
-    bool needsCollision(btBroadphaseProxy* proxy) const override {
-        return impl->QueryAccepts(static_cast<const btCollisionObject*>(proxy->m_clientObject), mask,
-                                  QueryTriggerInteraction::Ignore, skip);
-    }
     btScalar addSingleResult(btManifoldPoint& cp, const btCollisionObjectWrapper* w0, int, int,
                              const btCollisionObjectWrapper* w1, int, int) override {
         if (cp.getDistance() >= 0) return 0;

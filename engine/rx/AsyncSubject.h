@@ -26,14 +26,7 @@ public:
     void OnNext(const T& value) {
         if (_core && !_core->stopped) _core->value = value;
     }
-    void OnError(std::exception_ptr error) {
-        auto core = _core;
-        if (!core || core->stopped) return;
-        core->stopped = true;
-        core->error = error;
-        core->observers.ForEach([&error](const Observer<T>& o) { o.OnError(error); });
-        core->observers.Clear();
-    }
+    void OnError(std::exception_ptr error) { detail::FailCore(_core, error); }
     void OnCompleted() {
         auto core = _core;
         if (!core || core->stopped) return;

@@ -4,6 +4,7 @@
 // cleared and compacted after the outermost emission) without breaking the walk. Emitting allocates nothing.
 #include <algorithm>
 #include <cstddef>
+#include <exception>
 #include <memory>
 #include <utility>
 #include <vector>
@@ -89,6 +90,17 @@ Subscription SubscribeToCore(const std::weak_ptr<Core>& weak, const Observer<T>&
     return Subscription([weak, id = o.id()] {
         if (auto c = weak.lock()) c->observers.Remove(id);
     });
+}
+
+// Ends a subject with an error: every live observer hears it once, the error is kept for late subscribers, and the
+// list is dropped. Takes the core by value so that an observer destroying the subject cannot free it mid-way.
+template <typename Core>
+void FailCore(std::shared_ptr<Core> core, std::exception_ptr error) {
+    if (!core || core->stopped) return;
+    core->stopped = true;
+    core->error = error;
+    core->observers.ForEach([&error](const auto& o) { o.OnError(error); });
+    core->observers.Clear();
 }
 
 }  // namespace engine::rx::detail
