@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "engine/core/Bounds.h"
+#include "engine/core/Color.h"
 
 namespace engine {
 
@@ -16,6 +17,8 @@ struct Mesh {
     std::vector<glm::vec3> normals;
     std::vector<glm::vec2> uv;
     std::vector<std::uint32_t> indices;
+    // Per-vertex colours, one per vertex; empty draws every vertex white.
+    std::vector<Color32> colors;
 
     // The box around the vertices (empty box at the origin when there are none).
     Bounds bounds() const;
