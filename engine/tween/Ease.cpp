@@ -1,5 +1,6 @@
 #include "engine/tween/Ease.h"
 
+#include <array>
 #include <cmath>
 
 namespace engine::tween {
@@ -120,6 +121,44 @@ float Evaluate(Ease ease, float t) {
             return t < 0.5f ? (1.0f - OutBounce(1.0f - 2.0f * t)) / 2.0f : (1.0f + OutBounce(2.0f * t - 1.0f)) / 2.0f;
     }
     return t;
+}
+
+std::optional<Ease> ParseEase(std::string_view name) {
+    static constexpr std::array<std::string_view, 31> NAMES = {
+        "Linear",
+        "InSine",
+        "OutSine",
+        "InOutSine",
+        "InQuad",
+        "OutQuad",
+        "InOutQuad",
+        "InCubic",
+        "OutCubic",
+        "InOutCubic",
+        "InQuart",
+        "OutQuart",
+        "InOutQuart",
+        "InQuint",
+        "OutQuint",
+        "InOutQuint",
+        "InExpo",
+        "OutExpo",
+        "InOutExpo",
+        "InCirc",
+        "OutCirc",
+        "InOutCirc",
+        "InBack",
+        "OutBack",
+        "InOutBack",
+        "InElastic",
+        "OutElastic",
+        "InOutElastic",
+        "InBounce",
+        "OutBounce",
+        "InOutBounce"};
+    for (std::size_t i = 0; i < NAMES.size(); ++i)
+        if (NAMES[i] == name) return static_cast<Ease>(i);
+    return std::nullopt;
 }
 
 }  // namespace engine::tween

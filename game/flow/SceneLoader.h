@@ -4,6 +4,7 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <string_view>
 
 #include "engine/core/SceneManager.h"
 #include "engine/rx/Observable.h"
@@ -32,7 +33,7 @@ public:
     SceneLoader(const SceneLoader&) = delete;
     SceneLoader& operator=(const SceneLoader&) = delete;
 
-    virtual const std::string& sceneName() const = 0;
+    virtual std::string_view sceneName() const = 0;
 
     // Lazy: subscribing shows the background camera, waits for the end of the frame, loads the scene and hides
     // the camera; emits once and completes when the scene has loaded. Disposing before that stops it.
@@ -57,7 +58,8 @@ protected:
 class GameSceneLoader final : public SceneLoader {
 public:
     using SceneLoader::SceneLoader;
-    const std::string& sceneName() const override;
+    static constexpr std::string_view SCENE_NAME = "Game";
+    std::string_view sceneName() const override { return SCENE_NAME; }
     // Binds `level` when present (else the level installer picks it) and `coin`, or a zero balance.
     [[nodiscard]] engine::rx::Observable<engine::rx::Unit> LoadAsync(std::optional<LevelVO> level,
                                                                      std::optional<CoinBalanceVO> coin);
@@ -71,7 +73,8 @@ protected:
 class SelectSkinSceneLoader final : public SceneLoader {
 public:
     using SceneLoader::SceneLoader;
-    const std::string& sceneName() const override;
+    static constexpr std::string_view SCENE_NAME = "SelectSkin";
+    std::string_view sceneName() const override { return SCENE_NAME; }
 
 protected:
     engine::di::Container* ParentContainer() const override { return nullptr; }
@@ -81,35 +84,40 @@ protected:
 class ContinueSceneLoader final : public SceneLoader {
 public:
     using SceneLoader::SceneLoader;
-    const std::string& sceneName() const override;
+    static constexpr std::string_view SCENE_NAME = "Continue";
+    std::string_view sceneName() const override { return SCENE_NAME; }
 };
 
 // The level-failed scene, added on top of the game scene.
 class LevelFailedSceneLoader final : public SceneLoader {
 public:
     using SceneLoader::SceneLoader;
-    const std::string& sceneName() const override;
+    static constexpr std::string_view SCENE_NAME = "LevelFailed";
+    std::string_view sceneName() const override { return SCENE_NAME; }
 };
 
 // The chest room, added on top of the game scene.
 class ScratchSceneLoader final : public SceneLoader {
 public:
     using SceneLoader::SceneLoader;
-    const std::string& sceneName() const override;
+    static constexpr std::string_view SCENE_NAME = "Scratch";
+    std::string_view sceneName() const override { return SCENE_NAME; }
 };
 
 // The new-skin scene, added on top of the game scene; the caller binds the SkinMasterVO to present.
 class NewSkinSceneLoader final : public SceneLoader {
 public:
     using SceneLoader::SceneLoader;
-    const std::string& sceneName() const override;
+    static constexpr std::string_view SCENE_NAME = "NewSkin";
+    std::string_view sceneName() const override { return SCENE_NAME; }
 };
 
 // The level-cleared scene, added on top of the game scene.
 class LevelClearedSceneLoader final : public SceneLoader {
 public:
     using SceneLoader::SceneLoader;
-    const std::string& sceneName() const override;
+    static constexpr std::string_view SCENE_NAME = "LevelCleared";
+    std::string_view sceneName() const override { return SCENE_NAME; }
 };
 
 }  // namespace clackway

@@ -67,3 +67,11 @@ TEST(Ease, EveryCurveRunsFromZeroToOneAndClampsTime) {
         EXPECT_NEAR(Evaluate(ease, 1.0f - 1e-4f), 1.0f, 0.02f) << e;
     }
 }
+
+TEST(Ease, ParsesTheCurveNamesAndRejectsOthers) {
+    EXPECT_EQ(engine::tween::ParseEase("Linear"), Ease::Linear);
+    EXPECT_EQ(engine::tween::ParseEase("OutQuad"), Ease::OutQuad);
+    EXPECT_EQ(engine::tween::ParseEase("InOutBounce"), Ease::InOutBounce);
+    EXPECT_EQ(engine::tween::ParseEase("outquad"), std::nullopt);
+    EXPECT_EQ(engine::tween::ParseEase(""), std::nullopt);
+}
