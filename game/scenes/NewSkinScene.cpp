@@ -1,0 +1,97 @@
+#include "game/scenes/NewSkinScene.h"
+
+#include <nlohmann/json.hpp>
+#include <string>
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Prefab.h"
+#include "engine/core/Scene.h"
+#include "engine/di/SceneContext.h"
+#include "engine/resources/Resources.h"
+#include "engine/resources/ResourcesJson.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/EventSystem.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/ObservableEventTrigger.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
+#include "game/levels/ContentJson.h"
+#include "game/player/DominoSkinModels.h"
+#include "game/progression/new_skin/NewSkinSceneInstaller.h"
+#include "game/progression/new_skin/NewSkinSceneLoop.h"
+#include "game/scenes/UiElementLayout.h"
+#include "game/services/RewardBasedVideoAdButton.h"
+
+namespace clackway {
+namespace {
+
+using engine::resources::OptionalField;
+
+constexpr std::string_view FILE_NAME = "scenes/new_skin.json";
+
+const nlohmann::json& Member(const nlohmann::json& object, std::string_view name) {
+    static const nlohmann::json EMPTY = nlohmann::json::object();
+    const auto found = object.find(name);
+    return found == object.end() ? EMPTY : *found;
+}
+
+RewardBasedVideoAdButton& CreateAdButton(engine::Transform& canvas, const nlohmann::json& json) {
+    engine::ui::Image& image = CreateUiImage(std::string(NewSkinSceneObjects::AD_BUTTON), canvas,
+                                             UiElementLayout::ReadMember(json, "button", FILE_NAME));
+    engine::GameObject& object = image.gameObject();
+    CreateUiText("AdLabel", object.transform(), UiElementLayout::ReadMember(json, "label", FILE_NAME))
+        .setRaycastTarget(false);
+    engine::ui::Image& waiting = CreateUiImage("WaitingIndicator", object.transform(),
+                                               UiElementLayout::ReadMember(json, "waitingIndicator", FILE_NAME));
+    waiting.setRaycastTarget(false);
+    auto& button = object.AddComponent<engine::ui::Button>();
+    auto& adButton = object.AddComponent<RewardBasedVideoAdButton>();
+    adButton.setButton(&button);
+    adButton.setWaitingIndicator(&waiting.gameObject());
+    return adButton;
+}
+
+}  // namespace
+
+void BuildNewSkinScene(engine::Scene& scene, engine::di::SceneContext& context) {
+    const nlohmann::json& json = engine::resources::Resources::Instance().LoadJson(NEW_SKIN_SCENE_LAYOUT);
+
+    scene.CreateGameObject("EventSystem").AddComponent<engine::ui::EventSystem>();
+    engine::ui::Canvas& canvas = CreateOverlayCanvas(scene, "NewSkinCanvas", Member(json, "canvas"), FILE_NAME);
+    engine::Transform& root = canvas.gameObject().transform();
+
+    // Covers the whole screen so that taps never reach the scenes below.
+    engine::ui::Image& blocker =
+        CreateUiImage("Blocker", root, UiElementLayout::ReadMember(json, "blocker", FILE_NAME));
+    engine::ui::RectTransform::On(blocker.gameObject()).Stretch();
+
+    CreateUiText("TitleText", root, UiElementLayout::ReadMember(json, "titleText", FILE_NAME)).setRaycastTarget(false);
+    RewardBasedVideoAdButton& adButton = CreateAdButton(root, Member(json, "adButton"));
+    engine::ui::Text& noThanks = CreateUiText(std::string(NewSkinSceneObjects::NO_THANKS_TEXT), root,
+                                              UiElementLayout::ReadMember(json, "noThanksText", FILE_NAME));
+    auto& noThanksTrigger = noThanks.gameObject().AddComponent<engine::ui::ObservableEventTrigger>();
+
+    const nlohmann::json& parentJson = Member(json, "skinParent");
+    engine::GameObject& skinParent = scene.CreateGameObject(std::string(NewSkinSceneObjects::SKIN_PARENT));
+    if (const auto p = parentJson.find("position"); p != parentJson.end())
+        skinParent.transform().setLocalPosition(ContentJson::ToVec3(*p, std::string(FILE_NAME), "skinParent.position"));
+    if (const auto e = parentJson.find("eulerAngles"); e != parentJson.end())
+        skinParent.transform().setLocalEulerAngles(
+            ContentJson::ToVec3(*e, std::string(FILE_NAME), "skinParent.eulerAngles"));
+
+    DominoSkinModels& models = DominoSkinModels::Instance();
+    const auto defaultPath = engine::resources::RequireField<std::string>(json, "defaultSkinModel", FILE_NAME);
+    const auto overridePath = OptionalField<std::string>(json, "overrideSkinModel", FILE_NAME, std::string());
+    auto& installer = scene.CreateGameObject("NewSkinSceneInstaller").AddComponent<NewSkinSceneInstaller>();
+    installer.Setup(models.Load(defaultPath), skinParent.transform(),
+                    overridePath.empty() ? nullptr : &models.Load(overridePath));
+    context.AddInstaller(installer);
+
+    auto& loop = scene.CreateGameObject(std::string(NewSkinSceneObjects::SCENE_LOOP)).AddComponent<NewSkinSceneLoop>();
+    loop.Setup({.adButton = &adButton,
+                .noThanksText = &noThanksTrigger,
+                .noThanksDelaySec = OptionalField<float>(json, "noThanksDelaySec", FILE_NAME, 0.0f)});
+}
+
+}  // namespace clackway

@@ -1,0 +1,94 @@
+#include "game/scenes/UiElementLayout.h"
+
+#include <nlohmann/json.hpp>
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Scene.h"
+#include "engine/resources/ContentError.h"
+#include "engine/resources/ResourcesJson.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/CanvasScaler.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
+#include "game/levels/ContentJson.h"
+
+namespace clackway {
+namespace {
+
+glm::vec2 ToVec2(const nlohmann::json& value, std::string_view file, const std::string& field) {
+    if (!value.is_array() || value.size() != 2 || !value[0].is_number() || !value[1].is_number())
+        throw engine::resources::ContentError(std::string(file), field, "expected [x, y], found " + value.dump());
+    return {value[0].get<float>(), value[1].get<float>()};
+}
+
+}  // namespace
+
+UiElementLayout UiElementLayout::Read(const nlohmann::json& object, std::string_view file, std::string_view field) {
+    using engine::resources::OptionalField;
+    UiElementLayout layout;
+    if (!object.is_object())
+        throw engine::resources::ContentError(std::string(file), std::string(field), "expected an object");
+    if (const auto p = object.find("position"); p != object.end())
+        layout.position = ToVec2(*p, file, ContentJson::FieldName(field, "position"));
+    if (const auto s = object.find("size"); s != object.end())
+        layout.size = ToVec2(*s, file, ContentJson::FieldName(field, "size"));
+    layout.text = OptionalField<std::string>(object, "text", file, std::string(), field);
+    layout.fontSize = OptionalField<int>(object, "fontSize", file, 0, field);
+    if (const auto c = object.find("color"); c != object.end())
+        layout.color = ContentJson::ToColor(*c, std::string(file), ContentJson::FieldName(field, "color"));
+    return layout;
+}
+
+UiElementLayout UiElementLayout::ReadMember(const nlohmann::json& object, std::string_view name,
+                                            std::string_view file) {
+    const auto found = object.find(name);
+    return found == object.end() ? UiElementLayout{} : Read(*found, file, name);
+}
+
+void UiElementLayout::Place(engine::GameObject& object) const {
+    engine::ui::RectTransform& rect = engine::ui::RectTransform::On(object);
+    rect.setAnchorMin({0.5f, 0.5f});
+    rect.setAnchorMax({0.5f, 0.5f});
+    rect.setPivot({0.5f, 0.5f});
+    rect.setSizeDelta(size);
+    rect.setAnchoredPosition(position);
+}
+
+engine::ui::Canvas& CreateOverlayCanvas(engine::Scene& scene, std::string name, const nlohmann::json& settings,
+                                        std::string_view file) {
+    using engine::resources::OptionalField;
+    engine::GameObject& object = scene.CreateGameObject(std::move(name));
+    auto& canvas = object.AddComponent<engine::ui::Canvas>();
+    canvas.setSortingOrder(OptionalField<int>(settings, "sortingOrder", file, 0, "canvas"));
+    auto& scaler = object.AddComponent<engine::ui::CanvasScaler>();
+    scaler.setUiScaleMode(engine::ui::CanvasScaler::ScaleMode::ScaleWithScreenSize);
+    if (const auto r = settings.find("referenceResolution"); r != settings.end())
+        scaler.setReferenceResolution(ToVec2(*r, file, "canvas.referenceResolution"));
+    scaler.setMatchWidthOrHeight(OptionalField<float>(settings, "matchWidthOrHeight", file, 0.0f, "canvas"));
+    return canvas;
+}
+
+engine::GameObject& CreateUiObject(std::string name, engine::Transform& parent, const UiElementLayout& layout) {
+    engine::GameObject& object = parent.gameObject().scene().CreateGameObject(std::move(name), &parent);
+    layout.Place(object);
+    return object;
+}
+
+engine::ui::Image& CreateUiImage(std::string name, engine::Transform& parent, const UiElementLayout& layout) {
+    engine::GameObject& object = CreateUiObject(std::move(name), parent, layout);
+    auto& image = object.AddComponent<engine::ui::Image>();
+    if (layout.color) image.setColor(*layout.color);
+    return image;
+}
+
+engine::ui::Text& CreateUiText(std::string name, engine::Transform& parent, const UiElementLayout& layout) {
+    engine::GameObject& object = CreateUiObject(std::move(name), parent, layout);
+    auto& text = object.AddComponent<engine::ui::Text>();
+    text.setText(layout.text);
+    if (layout.fontSize > 0) text.setFontSize(layout.fontSize);
+    if (layout.color) text.setColor(*layout.color);
+    return text;
+}
+
+}  // namespace clackway

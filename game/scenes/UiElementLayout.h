@@ -1,0 +1,53 @@
+#pragma once
+// Layout of authored UI elements read from a scene's content file: where an element sits in its parent (centre
+// anchored), its size, and the optional text, font size and colour. Scene builders make their canvases and
+// elements through these helpers.
+#include <glm/vec2.hpp>
+#include <nlohmann/json_fwd.hpp>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "engine/core/Color.h"
+
+namespace engine {
+class GameObject;
+class Scene;
+class Transform;
+}  // namespace engine
+namespace engine::ui {
+class Canvas;
+class Image;
+class Text;
+}  // namespace engine::ui
+
+namespace clackway {
+
+struct UiElementLayout {
+    glm::vec2 position{0.0f};
+    glm::vec2 size{100.0f, 100.0f};
+    std::string text;
+    int fontSize = 0;
+    std::optional<engine::Color> color;
+
+    // {"position": [x, y], "size": [w, h], "text": "...", "fontSize": n, "color": [r, g, b, a]}, each optional;
+    // a wrong shape throws ContentError naming the file and field.
+    static UiElementLayout Read(const nlohmann::json& object, std::string_view file, std::string_view field);
+    // The member `name` of object read as above; an absent member gives the defaults.
+    static UiElementLayout ReadMember(const nlohmann::json& object, std::string_view name, std::string_view file);
+
+    // Places the object's rectangle: centre anchors and pivot, the position and the size.
+    void Place(engine::GameObject& object) const;
+};
+
+// A screen-space canvas scaled with the screen, from {"sortingOrder", "referenceResolution", "matchWidthOrHeight"}.
+engine::ui::Canvas& CreateOverlayCanvas(engine::Scene& scene, std::string name, const nlohmann::json& settings,
+                                        std::string_view file);
+// A placed child element without a graphic (a group).
+engine::GameObject& CreateUiObject(std::string name, engine::Transform& parent, const UiElementLayout& layout);
+// A placed image with the layout's colour.
+engine::ui::Image& CreateUiImage(std::string name, engine::Transform& parent, const UiElementLayout& layout);
+// A placed text with the layout's wording, font size and colour.
+engine::ui::Text& CreateUiText(std::string name, engine::Transform& parent, const UiElementLayout& layout);
+
+}  // namespace clackway
