@@ -1,12 +1,12 @@
 #pragma once
 // The physics of one Engine: owns the world, keeps colliders and bodies in step with their Transforms, steps the
 // world in each fixed step and delivers its contact reports to PhysicsListener components. Also answers queries.
+#include <cstdint>
+#include <vector>
+
 #include "engine/core/EngineSystem.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/RaycastHit.h"
-
-#include <cstdint>
-#include <vector>
 
 namespace engine {
 class Engine;
@@ -43,13 +43,18 @@ public:
     std::size_t RaycastAll(glm::vec3 origin, glm::vec3 direction, std::vector<RaycastHit>& hits,
                            float maxDistance = 1e6f, std::uint32_t layerMask = ALL_LAYERS,
                            QueryTriggerInteraction triggers = QueryTriggerInteraction::Collide) const;
+    // Colliders the box already penetrates where it starts are not reported.
     bool BoxCast(glm::vec3 center, glm::vec3 halfExtents, glm::vec3 direction, RaycastHit& hit,
                  glm::quat orientation = glm::quat(1, 0, 0, 0), float maxDistance = 1e6f,
                  std::uint32_t layerMask = ALL_LAYERS,
                  QueryTriggerInteraction triggers = QueryTriggerInteraction::Collide) const;
 
-    void IgnoreLayerCollision(int layer1, int layer2, bool ignore = true) { _world.IgnoreLayerCollision(layer1, layer2, ignore); }
-    bool GetIgnoreLayerCollision(int layer1, int layer2) const { return _world.GetIgnoreLayerCollision(layer1, layer2); }
+    void IgnoreLayerCollision(int layer1, int layer2, bool ignore = true) {
+        _world.IgnoreLayerCollision(layer1, layer2, ignore);
+    }
+    bool GetIgnoreLayerCollision(int layer1, int layer2) const {
+        return _world.GetIgnoreLayerCollision(layer1, layer2);
+    }
 
     // Engine side: registration by the components.
     void Register(Collider& collider);
@@ -68,7 +73,7 @@ private:
     void SetOwner(BodyHandle handle, Rigidbody* body);
 
     PhysicsWorld _world;
-    std::vector<Collider*> _colliders;    // colliders with a body of their own
+    std::vector<Collider*> _colliders;  // colliders with a body of their own
     std::vector<Rigidbody*> _rigidbodies;
     std::vector<Rigidbody*> _owners;  // by body index: the Rigidbody whose body it is
     std::vector<Rigidbody*> _pendingBodies;

@@ -1,13 +1,13 @@
 #pragma once
 // A Bullet world behind a small handle-based interface: bodies are made from settings records and named by
 // generation-checked handles; one Step() is one fixed step made of substeps, followed by its contact reports.
-#include "engine/physics/PhysicsTypes.h"
-
 #include <array>
 #include <cstdint>
 #include <memory>
 #include <span>
 #include <vector>
+
+#include "engine/physics/PhysicsTypes.h"
 
 namespace engine::physics {
 
@@ -111,8 +111,12 @@ public:
     // Appends every hit, nearest first; returns how many were appended.
     std::size_t RaycastAll(glm::vec3 origin, glm::vec3 direction, float maxDistance, std::uint32_t layerMask,
                            QueryTriggerInteraction triggers, std::vector<QueryHit>& hits) const;
+    // Bodies the box already penetrates where it starts are not reported (a touch is): the hit is the first thing
+    // the box runs into.
     bool BoxCast(glm::vec3 center, glm::vec3 halfExtents, glm::quat orientation, glm::vec3 direction, float maxDistance,
-                 std::uint32_t layerMask, QueryTriggerInteraction triggers, QueryHit& hit, BodyHandle ignore = {}) const;
+                 std::uint32_t layerMask, QueryTriggerInteraction triggers, QueryHit& hit,
+                 BodyHandle ignore = {}) const;
+    // Unlike BoxCast, keeps what the sweep finds where it starts: collide-and-slide resolves such overlaps itself.
     bool CapsuleCast(glm::vec3 center, float radius, float height, glm::quat orientation, glm::vec3 direction,
                      float maxDistance, std::uint32_t layerMask, QueryTriggerInteraction triggers, QueryHit& hit,
                      BodyHandle ignore = {}) const;

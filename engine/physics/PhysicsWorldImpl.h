@@ -3,6 +3,7 @@
 // settle and standing policy, queries). Includes Bullet: never include it outside engine/physics.
 #include <btBulletDynamicsCommon.h>
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <memory>
@@ -192,16 +193,25 @@ struct PhysicsWorld::Impl {
         std::uint32_t mask = 0;
         QueryTriggerInteraction triggers = QueryTriggerInteraction::Ignore;
         const btCollisionObject* skip = nullptr;
+        // Also never seen, when set: bodies the query's shape already overlapped where it started.
+        const std::vector<const btCollisionObject*>* excluded = nullptr;
         bool needsCollision(btBroadphaseProxy* proxy) const override {
-            return impl->QueryAccepts(static_cast<const btCollisionObject*>(proxy->m_clientObject), mask, triggers,
-                                      skip);
+            const auto* o = static_cast<const btCollisionObject*>(proxy->m_clientObject);
+            if (excluded && std::find(excluded->begin(), excluded->end(), o) != excluded->end()) return false;
+            return impl->QueryAccepts(o, mask, triggers, skip);
         }
     };
     void FillHit(QueryHit& hit, const btCollisionObject* o, const btVector3& point, const btVector3& normal,
                  float distance) const;
+    // Fills startOverlaps with the accepted bodies that the shape, at the pose, penetrates (touching is not enough).
+    void CollectStartOverlaps(const btConvexShape& shape, const btTransform& pose, std::uint32_t mask,
+                              QueryTriggerInteraction triggers, const btCollisionObject* skip) const;
+    // The nearest hit of the shape swept from center along direction; with skipStartOverlaps, bodies the shape
+    // already penetrates at the start are not seen.
     template <typename Shape>
     bool Sweep(const Shape& shape, glm::vec3 center, glm::quat orientation, glm::vec3 direction, float maxDistance,
-               std::uint32_t mask, QueryTriggerInteraction triggers, QueryHit& hit, BodyHandle skip) const;
+               std::uint32_t mask, QueryTriggerInteraction triggers, QueryHit& hit, BodyHandle skip,
+               bool skipStartOverlaps) const;
 
     Settings settings;
     btDefaultCollisionConfiguration configuration;
@@ -223,6 +233,7 @@ struct PhysicsWorld::Impl {
     std::vector<std::uint32_t> settling;
     std::vector<BodyHandle> moved;
     std::vector<ContactEvent> events;
+    mutable std::vector<const btCollisionObject*> startOverlaps;
     std::uint64_t steps = 0;
     bool suppress = false;
     bool holding = false;

@@ -27,10 +27,45 @@ void PhysicsWorld::Impl::FillHit(QueryHit& hit, const btCollisionObject* o, cons
     hit.distance = distance;
 }
 
+namespace {
+
+// Collects, once each, the bodies a probe penetrates; a contact at or beyond zero distance is a touch, not an overlap.
+struct PenetratedBodies final : PhysicsWorld::Impl::Filtered<btCollisionWorld::ContactResultCallback> {
+    const btCollisionObject* probe = nullptr;
+    std::vector<const btCollisionObject*>* out = nullptr;
+
+    btScalar addSingleResult(btManifoldPoint& cp, const btCollisionObjectWrapper* w0, int, int,
+                             const btCollisionObjectWrapper* w1, int, int) override {
+        if (cp.getDistance() >= 0) return 0;
+        const btCollisionObject* other =
+            w0->getCollisionObject() == probe ? w1->getCollisionObject() : w0->getCollisionObject();
+        if (std::find(out->begin(), out->end(), other) == out->end()) out->push_back(other);
+        return 0;
+    }
+};
+
+}  // namespace
+
+void PhysicsWorld::Impl::CollectStartOverlaps(const btConvexShape& shape, const btTransform& pose, std::uint32_t mask,
+                                              QueryTriggerInteraction triggers, const btCollisionObject* skip) const {
+    startOverlaps.clear();
+    btCollisionObject probe;
+    probe.setCollisionShape(const_cast<btConvexShape*>(&shape));
+    probe.setWorldTransform(pose);
+    PenetratedBodies cb;
+    cb.impl = this;
+    cb.mask = mask;
+    cb.triggers = triggers;
+    cb.skip = skip;
+    cb.probe = &probe;
+    cb.out = &startOverlaps;
+    world->contactTest(&probe, cb);
+}
+
 template <typename Shape>
 bool PhysicsWorld::Impl::Sweep(const Shape& shape, glm::vec3 center, glm::quat orientation, glm::vec3 direction,
                                float maxDistance, std::uint32_t mask, QueryTriggerInteraction triggers, QueryHit& hit,
-                               BodyHandle skip) const {
+                               BodyHandle skip, bool skipStartOverlaps) const {
     const float len = glm::length(direction);
     if (len < 1e-9f || !(maxDistance >= 0.0f)) return false;
     const glm::vec3 dir = direction / len;
@@ -41,6 +76,10 @@ bool PhysicsWorld::Impl::Sweep(const Shape& shape, glm::vec3 center, glm::quat o
     cb.mask = mask;
     cb.triggers = triggers;
     cb.skip = ObjectOf(skip);
+    if (skipStartOverlaps) {
+        CollectStartOverlaps(shape, from, mask, triggers, cb.skip);
+        cb.excluded = &startOverlaps;
+    }
     world->convexSweepTest(&shape, from, to, cb);
     if (!cb.hasHit()) return false;
     FillHit(hit, cb.m_hitCollisionObject, cb.m_hitPointWorld, cb.m_hitNormalWorld,
@@ -110,7 +149,7 @@ bool PhysicsWorld::BoxCast(glm::vec3 center, glm::vec3 halfExtents, glm::quat or
     btBoxShape box(ToBt(glm::max(halfExtents, glm::vec3(1e-5f))));
     box.setMargin(0.0f);
     if (!std::isfinite(maxDistance)) maxDistance = 1e6f;
-    return _impl->Sweep(box, center, orientation, direction, maxDistance, layerMask, triggers, hit, ignoreBody);
+    return _impl->Sweep(box, center, orientation, direction, maxDistance, layerMask, triggers, hit, ignoreBody, true);
 }
 
 bool PhysicsWorld::CapsuleCast(glm::vec3 center, float radius, float height, glm::quat orientation, glm::vec3 direction,
@@ -118,7 +157,8 @@ bool PhysicsWorld::CapsuleCast(glm::vec3 center, float radius, float height, glm
                                QueryHit& hit, BodyHandle ignoreBody) const {
     btCapsuleShape capsule(std::max(radius, 1e-4f), std::max(height - 2.0f * radius, 0.0f));
     if (!std::isfinite(maxDistance)) maxDistance = 1e6f;
-    return _impl->Sweep(capsule, center, orientation, direction, maxDistance, layerMask, triggers, hit, ignoreBody);
+    return _impl->Sweep(capsule, center, orientation, direction, maxDistance, layerMask, triggers, hit, ignoreBody,
+                        false);
 }
 
 namespace {

@@ -1,11 +1,10 @@
-#include "engine/physics/PhysicsWorld.h"
-
-#include "bench/DominoChainLayout.h"
-#include "engine/core/Errors.h"
-
 #include <gtest/gtest.h>
 
 #include <array>
+
+#include "bench/DominoChainLayout.h"
+#include "engine/core/Errors.h"
+#include "engine/physics/PhysicsWorld.h"
 
 using namespace engine::physics;
 
@@ -22,8 +21,8 @@ PhysicsWorld::Settings Recipe() {
     return s;
 }
 
-BodyHandle Box(PhysicsWorld& w, BodyType type, glm::vec3 position, glm::vec3 half, int layer = 0,
-               bool trigger = false, float friction = 0.6f) {
+BodyHandle Box(PhysicsWorld& w, BodyType type, glm::vec3 position, glm::vec3 half, int layer = 0, bool trigger = false,
+               float friction = 0.6f) {
     const ShapeSettings shape{ShapeType::Box, half};
     BodySettings s;
     s.type = type;
@@ -170,6 +169,42 @@ TEST(PhysicsWorld, BoxCastFindsWhatARayMisses) {
                            QueryTriggerInteraction::Ignore, hit));
 }
 
+// A cast reports the first thing its box runs into, never what the box already stands inside where it starts.
+TEST(PhysicsWorld, BoxCastSkipsBodiesItStartsInside) {
+    PhysicsWorld w(Recipe());
+    const BodyHandle ground = Ground(w);
+    const BodyHandle post = Box(w, BodyType::Static, {0, 0.5f, 0}, {0.075f, 0.5f, 0.3f});
+    const BodyHandle plate = Box(w, BodyType::Static, {3, 0.1f, 0}, {0.5f, 0.1f, 0.5f});
+    const BodyHandle trigger = Box(w, BodyType::Static, {-3, 0.5f, 0}, {0.5f, 0.5f, 0.5f}, 0, true);
+    w.Prewarm();
+    const glm::quat turned = glm::angleAxis(glm::radians(30.0f), glm::vec3(0, 1, 0));
+    struct Case {
+        glm::vec3 start;
+        glm::quat orientation;
+        BodyHandle expected;
+        float distance;
+    };
+    const Case cases[] = {
+        {{0, 0.5f, 0}, {1, 0, 0, 0}, ground, 0.5f},   // wholly inside the post
+        {{0.2f, 0.5f, 0}, turned, ground, 0.5f},      // a corner cutting into the post
+        {{0, 1.2f, 0}, {1, 0, 0, 0}, post, 0.2f},     // above it
+        {{3, 0.21f, 0}, {1, 0, 0, 0}, plate, 0.01f},  // just above the plate
+        {{3, 0.1f, 0}, {1, 0, 0, 0}, ground, 0.1f},   // inside the plate
+        {{-3, 0.5f, 0}, {1, 0, 0, 0}, ground, 0.5f},  // inside a trigger that the cast may see
+    };
+    const glm::vec3 half(0.3f, 0.0001f, 0.075f);
+    for (std::size_t i = 0; i < std::size(cases); ++i) {
+        const Case& c = cases[i];
+        QueryHit hit;
+        ASSERT_TRUE(
+            w.BoxCast(c.start, half, c.orientation, {0, -1, 0}, 1e6f, ~0u, QueryTriggerInteraction::Collide, hit))
+            << i;
+        EXPECT_EQ(hit.body, c.expected) << i;
+        EXPECT_NEAR(hit.distance, c.distance, 0.005f) << i;
+    }
+    (void)trigger;
+}
+
 TEST(PhysicsWorld, LayerMatrixStopsCollisionsBothWays) {
     PhysicsWorld w(Recipe());
     Ground(w);
@@ -232,7 +267,8 @@ namespace {
 
 // Lays a chain with the recipe through the world API, as the engine's dominoes do (standing, settle-able).
 struct Chain {
-    explicit Chain(PhysicsWorld& world, int count, int straightRun) : w(world), layout(bench::LayDominoChain(count, recipe.spacing, straightRun)) {
+    explicit Chain(PhysicsWorld& world, int count, int straightRun)
+        : w(world), layout(bench::LayDominoChain(count, recipe.spacing, straightRun)) {
         Ground(w, recipe.groundFriction);
         for (std::size_t i = 0; i < layout.size(); ++i) Add(i);
     }
@@ -248,8 +284,9 @@ struct Chain {
         pieces.push_back(w.CreateBody(s));
     }
     int Front() const {
-        return bench::ChainFront(static_cast<int>(pieces.size()),
-                                 [&](int i) { return w.GetPose(pieces[std::size_t(i)]).rotation * glm::vec3(0, 1, 0); });
+        return bench::ChainFront(static_cast<int>(pieces.size()), [&](int i) {
+            return w.GetPose(pieces[std::size_t(i)]).rotation * glm::vec3(0, 1, 0);
+        });
     }
     void Poke() {
         const glm::vec3 top = w.GetPose(pieces[0]).position + glm::vec3(0, recipe.height / 2, 0);
