@@ -1,0 +1,51 @@
+#include "game/app/CommandLine.h"
+
+#include <CLI/CLI.hpp>
+#include <vector>
+
+#include "platform/AdsKit.h"
+
+namespace clackway {
+
+CommandLine CommandLine::Parse(std::span<const char* const> args) {
+    CommandLine result;
+    CLI::App app{"Clackway: steer a domino, lay a trail, topple the line.", "clackway"};
+    std::string dataDir;
+    app.add_option("--data-dir", dataDir,
+                   "Keep saved progress and the log in DIR (default: CLACKWAY_DATA_DIR, else the XDG data folder, "
+                   "~/.local/share/clackway)")
+        ->type_name("DIR");
+    app.add_flag("--headless", result.headless, "Run without a window, stepping frames as fast as the machine allows");
+    app.add_flag("--autoplay", result.autoplay, "Let the built-in player play through the levels");
+    app.add_option("--levels", result.levels, "Levels the autoplay clears before it stops")
+        ->check(CLI::Range(1, 100000))
+        ->type_name("N");
+    app.add_option("--seed", result.seed, "Seed of the game's and the autoplay's random numbers")->type_name("S");
+    app.add_option("--ads", result.ads, "Advert behaviour: ready (default), never, fail or skip (or CLACKWAY_ADS)")
+        ->check(CLI::IsMember({"ready", "never", "fail", "skip"}))
+        ->type_name("MODE");
+    app.add_option("--mistakes", result.mistakes, "Chance per attempt that the autoplay crashes or falls on purpose")
+        ->check(CLI::Range(0.0f, 1.0f))
+        ->type_name("P");
+    app.add_option("--frames", result.frames, "Frames a headless run without --autoplay lasts")
+        ->check(CLI::Range(std::int64_t{1}, std::int64_t{1} << 40))
+        ->type_name("N");
+    result.usage = app.help();
+
+    std::vector<std::string> rest;
+    for (std::size_t i = args.size(); i > 1; --i) rest.emplace_back(args[i - 1] ? args[i - 1] : "");
+    try {
+        app.parse(rest);
+    } catch (const CLI::CallForHelp&) {
+        result.action = Action::Help;
+        return result;
+    } catch (const CLI::ParseError& e) {
+        result.action = Action::Error;
+        result.error = e.what();
+        return result;
+    }
+    if (!dataDir.empty()) result.dataDir = dataDir;
+    return result;
+}
+
+}  // namespace clackway

@@ -1,0 +1,37 @@
+#pragma once
+// The game's command line: what to run (the window, headless, the autoplay), where to keep data, the advert
+// mode, the seed. Parsing never touches the data folder, so a bad command line changes nothing on disk.
+#include <cstdint>
+#include <optional>
+#include <span>
+#include <string>
+
+namespace clackway {
+
+struct CommandLine {
+    // What the parse asks the program to do.
+    enum class Action : std::int32_t { Run = 0, Help = 1, Error = 2 };
+
+    Action action = Action::Run;
+    // The usage text (for Help and Error) and, for Error, what was wrong.
+    std::string usage;
+    std::string error;
+
+    std::optional<std::string> dataDir;
+    bool headless = false;
+    bool autoplay = false;
+    // Levels the autoplay clears before it stops.
+    std::int32_t levels = 3;
+    std::uint32_t seed = 1;
+    // The ads kit's mode name ("ready", "never", "fail", "skip"); empty: CLACKWAY_ADS or the default.
+    std::string ads;
+    // Chance per attempt that the autoplay fails on purpose.
+    float mistakes = 0.0f;
+    // Frames a headless run without the autoplay lasts.
+    std::int64_t frames = 600;
+
+    // Parses argv (argv[0] is the program). Unknown or malformed options give Action::Error.
+    static CommandLine Parse(std::span<const char* const> args);
+};
+
+}  // namespace clackway

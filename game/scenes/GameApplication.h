@@ -1,0 +1,73 @@
+#pragma once
+// The whole game as one object: the engine with physics, animation, UI and the ads kit's clock, the project-wide
+// container that lives from start to exit, the scene-loading service with every scene of the game registered,
+// and the start through the loading scene. The desktop and headless front ends and the end-to-end tests drive it
+// by stepping frames.
+#include <cstdint>
+#include <memory>
+#include <string>
+
+#include "engine/rx/Subscription.h"
+
+namespace engine {
+class Engine;
+}
+namespace engine::di {
+class Container;
+class Context;
+class SceneLoading;
+}  // namespace engine::di
+namespace engine::physics {
+class PhysicsSystem;
+}
+namespace engine::ui {
+class UiSystem;
+}
+
+namespace clackway {
+
+class GameApplication {
+public:
+    // Frame length of headless runs: the engine steps at this fixed rate.
+    static constexpr float HEADLESS_FRAME_SECONDS = 1.0f / 60.0f;
+    // Scene names of the two start-up scenes.
+    static constexpr const char* LOADING_SCENE = "Loading";
+    static constexpr const char* INITIALIZE_SCENE = "Initialize";
+
+    // What differs between runs: the seed of the engine's random numbers.
+    struct Options {
+        std::uint32_t seed = 1;
+    };
+
+    // Builds the engine and the project container; nothing is loaded yet. The data folder must be set first.
+    explicit GameApplication(Options options);
+    ~GameApplication();
+    GameApplication(const GameApplication&) = delete;
+    GameApplication& operator=(const GameApplication&) = delete;
+
+    // Opens the loading scene, which leads to the initialisation scene and the first level.
+    void Start();
+    // One frame of the given length.
+    void Step(float seconds = HEADLESS_FRAME_SECONDS);
+    // True once the game asked to quit (the back key pressed twice).
+    bool quitRequested() const;
+
+    engine::Engine& engine() { return *_engine; }
+    engine::di::Container& project();
+    engine::di::SceneLoading& sceneLoading() { return *_sceneLoading; }
+    engine::physics::PhysicsSystem& physics() { return *_physics; }
+    engine::ui::UiSystem& ui() { return *_ui; }
+
+private:
+    void RegisterScenes();
+
+    std::unique_ptr<engine::Engine> _engine;
+    engine::physics::PhysicsSystem* _physics = nullptr;
+    engine::ui::UiSystem* _ui = nullptr;
+    // Outlive the engine's scenes, whose containers sit under the project container (see the destructor).
+    std::unique_ptr<engine::di::Context> _project;
+    std::unique_ptr<engine::di::SceneLoading> _sceneLoading;
+    engine::rx::Subscription _startLoad;
+};
+
+}  // namespace clackway
