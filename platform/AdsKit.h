@@ -145,46 +145,72 @@ public:
 private:
     struct Slot {
         bool loaded = false;
-        // When loading (re)started; loaded once now reaches it plus the load delay.
+        // Loading runs from loadStart; the advert is ready once the load delay has passed.
+        bool loading = false;
         double loadStart = 0.0;
     };
+    // A full-screen advert that displays (or has displayed) and closes later.
     struct Showing {
         std::shared_ptr<ShowAdRequest> request;
         AdKind kind = AdKind::Interstitial;
         std::size_t record = 0;
-        std::string unitId;
-        // A failure to report instead of displaying, 0 for none.
-        std::int32_t failure = 0;
-        bool displayed = false;
-        double displayedAt = 0.0;
-        double closesAt = 0.0;
+        std::string_view unitId;
+        // The Advance call in which it was asked for: it appears in a later one.
+        std::uint64_t askedIn = 0;
+        double askedAt = 0.0;
+        double duration = 0.0;
         bool pays = false;
+        bool displayed = false;
+        double closesAt = 0.0;
+    };
+    // A show that fails: reported in the next Advance call.
+    struct Failure {
+        std::shared_ptr<ShowAdRequest> request;
+        AdKind kind = AdKind::Interstitial;
+        std::size_t record = 0;
+        std::int32_t errorCode = 0;
+        std::uint64_t askedIn = 0;
+        double askedAt = 0.0;
+        // The advert was used up by the attempt and loads again once it is reported.
+        bool reloads = false;
     };
 
+    static std::string_view UnitIdOf(AdKind kind);
+    static void Validate(const Settings& settings);
     bool IsReady(AdKind kind) const;
     Slot& SlotOf(AdKind kind) { return _slots[static_cast<std::size_t>(kind)]; }
     const Slot& SlotOf(AdKind kind) const { return _slots[static_cast<std::size_t>(kind)]; }
     void StartFullScreen(std::shared_ptr<ShowAdRequest> request, std::int32_t level, AdKind kind);
-    // Delivers everything due at the current time; returns false when nothing was.
-    bool DeliverDue();
-    void UpdateLoads();
+    void StartLoading(Slot& slot);
+    bool BannerDue() const;
+    // The earliest time at which something is due (infinity when nothing is).
+    double NextDueTime() const;
+    // Delivers one step of what is due at the current time.
+    void ProcessDue();
+    void InitializeMediation();
+    void DeliverFailures();
     void UpdateBanner();
     void FinishShowing(bool rewarded);
-    void InitializeMediation();
 
     PublisherKit& _publisherKit;
     Settings _settings;
     Mode _mode;
     double _now = 0.0;
+    // Counts Advance calls (1 during the first), so that what is asked for in one is delivered in a later one.
+    std::uint64_t _advanceSerial = 0;
+    // Counts resets, so that a Reset from inside a notification ends the Advance that delivered it.
+    std::uint64_t _generation = 0;
     bool _mediationInitialized = false;
     std::vector<std::function<void()>> _mediationCallbacks;
     std::array<Slot, 3> _slots{};
     bool _bannerRequested = false;
+    std::uint64_t _bannerAskedIn = 0;
     bool _bannerVisible = false;
     bool _bannerFailReported = false;
     std::shared_ptr<ShowAdRequest> _bannerRequest;
     engine::Color _bannerBackground{0, 0, 0, 0};
     std::optional<Showing> _showing;
+    std::vector<Failure> _failures;
     std::vector<ShowRecord> _history;
 };
 
