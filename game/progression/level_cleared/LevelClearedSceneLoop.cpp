@@ -116,18 +116,21 @@ engine::Routine LevelClearedSceneLoop::SkinPointCoroutine() {
                               Gauge::Clamp01(static_cast<float>(total) / static_cast<float>(required)),
                               GAUGE_FILL_SECONDS)
                 .SetLink(*group);
-        co_await fill.WaitForCompletion();
+        engine::WaitWhile filling = fill.WaitForCompletion();
+        co_await filling;
     }
     co_await engine::WaitForSeconds(FILLED_PAUSE_SECONDS);
 
     if (group && group->percentage() >= 1.0f) {
         _claimOffered = false;
-        const SkinMasterVO offered = _skinPoint->skinMaster();
+        // Built before the await: temporaries inside a co_await expression are not safe with every compiler.
+        SceneLoader::ExtraBindings bindings = [offered = _skinPoint->skinMaster()](engine::di::Container& container) {
+            container.Bind<SkinMasterVO>().FromInstance(std::make_unique<SkinMasterVO>(offered));
+        };
+        engine::rx::Observable<engine::rx::Unit> load =
+            _newSkinSceneLoader->LoadAsync(engine::LoadSceneMode::Additive, std::move(bindings));
         try {
-            co_await engine::Await(_newSkinSceneLoader->LoadAsync(
-                engine::LoadSceneMode::Additive, [offered](engine::di::Container& container) {
-                    container.Bind<SkinMasterVO>().FromInstance(std::make_unique<SkinMasterVO>(offered));
-                }));
+            co_await engine::Await(std::move(load));
         } catch (const std::exception& e) {
             // The skin is lost for this gauge, but the player can still go on to the next level.
             engine::Log::Error("LevelClearedSceneLoop: the new-skin scene could not be loaded: {}", e.what());
@@ -160,7 +163,8 @@ engine::Routine LevelClearedSceneLoop::ClaimCoroutine() {
                     [&rewarded](const bool& result) { rewarded = result; });
             });
     }
-    co_await engine::WaitUntil([&tapped, &rewarded] { return tapped || rewarded.has_value(); });
+    engine::WaitUntil ended([&tapped, &rewarded] { return tapped || rewarded.has_value(); });
+    co_await ended;
     claim.Dispose();
     tap.Dispose();
     reveal.Dispose();
