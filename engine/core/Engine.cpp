@@ -227,7 +227,44 @@ void Engine::PurgeEnded() {
     std::erase_if(_destroyComponents, ended);
 }
 
+Engine::DestroyBatch::DestroyBatch(Engine& engine) : _engine(engine) {
+    ++_engine._batchDepth;
+}
+
+Engine::DestroyBatch::~DestroyBatch() {
+    if (_engine._batchDepth > 1) {
+        --_engine._batchDepth;
+        return;
+    }
+    // Still counted as open while the teardowns run: what they destroy joins this batch.
+    for (int round = 0; round < 8 && !_engine._afterWalk.empty(); ++round) {
+        std::vector<std::function<void()>> work;
+        work.swap(_engine._afterWalk);
+        for (auto& fn : work) detail::CallHook("a teardown", "engine", fn);
+    }
+    --_engine._batchDepth;
+    if (!_engine._afterWalk.empty()) {
+        Log::Error("teardowns kept asking for more teardowns; the rest run now");
+        std::vector<std::function<void()>> work;
+        work.swap(_engine._afterWalk);
+        for (auto& fn : work) detail::CallHook("a teardown", "engine", fn);
+    }
+    std::vector<Scene*> scenes;
+    scenes.swap(_engine._batchScenes);
+    for (Scene* scene : scenes) std::erase_if(scene->_objects, [](const auto& go) { return go->_gone; });
+}
+
+void Engine::AfterDestroyWalk(std::function<void()> fn) {
+    if (!fn) return;
+    if (_batchDepth > 0) {
+        _afterWalk.push_back(std::move(fn));
+        return;
+    }
+    detail::CallHook("a teardown", "engine", fn);
+}
+
 void Engine::DestroyObjectsNow(std::vector<GameObject*>& roots) {
+    DestroyBatch batch(*this);
     std::vector<GameObject*> dying;
     // Hooks may add children to dying objects; walk again until nothing new shows up.
     for (bool grew = true; grew;) {
@@ -253,10 +290,9 @@ void Engine::DestroyObjectsNow(std::vector<GameObject*>& roots) {
         if (parent && !parent->gameObject()._gone) root->_transform->DetachFromParent();
     }
     std::erase_if(_destroyObjects, [](const GameObject* go) { return go->_gone; });
-    std::vector<Scene*> scenes;
     for (GameObject* go : dying)
-        if (std::find(scenes.begin(), scenes.end(), go->_scene) == scenes.end()) scenes.push_back(go->_scene);
-    for (Scene* scene : scenes) std::erase_if(scene->_objects, [](const auto& go) { return go->_gone; });
+        if (std::find(_batchScenes.begin(), _batchScenes.end(), go->_scene) == _batchScenes.end())
+            _batchScenes.push_back(go->_scene);
 }
 
 void Engine::FlushDestroyed() {
@@ -269,12 +305,16 @@ void Engine::FlushDestroyed() {
         objects.swap(_destroyObjects);
 
         std::vector<GameObject*> touched;
-        for (Component* c : components) {
-            if (c->_ended || c->gameObject().isDestroyed()) continue;
-            EndComponent(*c);
-            touched.push_back(&c->gameObject());
+        {
+            // The components stay allocated until their teardowns have run.
+            DestroyBatch batch(*this);
+            for (Component* c : components) {
+                if (c->_ended || c->gameObject().isDestroyed()) continue;
+                EndComponent(*c);
+                touched.push_back(&c->gameObject());
+            }
+            PurgeEnded();
         }
-        PurgeEnded();
         for (GameObject* go : touched) std::erase_if(go->_components, [](const auto& c) { return c->_ended; });
 
         std::erase_if(objects, [](GameObject* go) { return go->_gone; });

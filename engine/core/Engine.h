@@ -20,6 +20,7 @@ namespace engine {
 
 class Component;
 class GameObject;
+class Scene;
 
 class Engine {
 public:
@@ -84,6 +85,11 @@ public:
     // Destroyed-at-end-of-frame work done now (tests; the frame loop does this itself).
     void FlushDestroyed();
 
+    // From a dying component's OnDisable/OnDestroy: runs fn once every object of the destruction in progress has
+    // been walked (a whole scene, when a scene unloads) and before any of them is freed, so no later hook meets
+    // what fn frees. Outside a destruction it runs at once.
+    void AfterDestroyWalk(std::function<void()> fn);
+
 private:
     friend class Component;
     friend class GameObject;
@@ -102,7 +108,19 @@ private:
     void ForEachBehaviour(std::size_t hook, F&& fn);
     template <typename F>
     void ForEachSystem(F&& fn);
-    // Runs OnDisable/OnDestroy of the objects and their subtrees, then frees them.
+    // Groups destructions: while one lives, walked objects are not freed and AfterDestroyWalk work waits; when
+    // the outermost ends, that work runs, then the walked objects are freed.
+    class DestroyBatch {
+    public:
+        explicit DestroyBatch(Engine& engine);
+        ~DestroyBatch();
+        DestroyBatch(const DestroyBatch&) = delete;
+        DestroyBatch& operator=(const DestroyBatch&) = delete;
+
+    private:
+        Engine& _engine;
+    };
+    // Runs OnDisable/OnDestroy of the objects and their subtrees, then (once no batch holds them) frees them.
     void DestroyObjectsNow(std::vector<GameObject*>& roots);
     // Stops the component's routines, runs its last hooks, ends its subscriptions.
     void EndComponent(Component& component);
@@ -125,6 +143,10 @@ private:
     std::vector<Component*> _destroyComponents;
     std::vector<std::pair<int, std::function<void()>>> _endOfFrameHooks;
     int _buildDepth = 0;
+    int _batchDepth = 0;
+    std::vector<std::function<void()>> _afterWalk;
+    // Scenes holding walked objects that the open batch frees when it ends.
+    std::vector<Scene*> _batchScenes;
     int _walkDepth = 0;
     bool _shuttingDown = false;
 };

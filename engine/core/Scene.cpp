@@ -6,7 +6,11 @@
 
 namespace engine {
 
-Scene::Scene(Engine& engine, std::string name) : _engine(engine), _name(std::move(name)) {}
+namespace {
+std::uint64_t nextSceneId = 1;
+}  // namespace
+
+Scene::Scene(Engine& engine, std::string name) : _engine(engine), _name(std::move(name)), _id(nextSceneId++) {}
 
 Scene::~Scene() = default;
 
@@ -24,6 +28,15 @@ std::vector<GameObject*> Scene::rootObjects() const {
     for (const auto& go : _objects)
         if (!go->transform().parent() && !go->_gone) roots.push_back(go.get());
     return roots;
+}
+
+void Scene::AfterAwake(std::function<void()> fn) {
+    if (!fn) return;
+    if (_building) {
+        _afterAwake.push_back(std::move(fn));
+        return;
+    }
+    fn();
 }
 
 void Scene::Adopt(std::unique_ptr<GameObject> object) {

@@ -1,5 +1,7 @@
 #pragma once
 // A loaded set of objects, made by a registered builder (or the engine's starting scene). It owns its objects.
+#include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -26,6 +28,13 @@ public:
     std::vector<GameObject*> rootObjects() const;
     std::size_t objectCount() const noexcept { return _objects.size(); }
     Engine& engine() const noexcept { return _engine; }
+    // Unique for the engine's whole run (addresses of unloaded scenes get reused).
+    std::uint64_t id() const noexcept { return _id; }
+    // The scene this one was loaded on top of, while it is loaded; it outlives this one. Null for none.
+    Scene* parentScene() const noexcept { return _parentScene; }
+    // While the scene is being built: fn runs once every object built with it has woken (Awake/OnEnable), before
+    // the load is reported done. Outside a build it runs at once.
+    void AfterAwake(std::function<void()> fn);
 
 private:
     friend class SceneManager;
@@ -39,8 +48,13 @@ private:
 
     Engine& _engine;
     std::string _name;
+    std::uint64_t _id;
+    Scene* _parentScene = nullptr;
+    std::vector<std::function<void()>> _afterAwake;
+    bool _building = false;
     bool _loaded = false;
     bool _unloading = false;
+    bool _unloadStarted = false;
     std::vector<std::unique_ptr<GameObject>> _objects;
 };
 

@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Scene.h"
 #include "engine/di/IInitializable.h"
@@ -10,7 +11,7 @@
 namespace engine::di {
 
 void SceneContext::Run() {
-    if (_context.hasRun()) return;
+    if (_holdRun || _context.hasRun()) return;
     std::vector<Injectable*> injectables;
     std::vector<IInitializable*> initializables;
     for (GameObject* root : gameObject().scene().rootObjects()) {
@@ -19,6 +20,11 @@ void SceneContext::Run() {
             initializables.push_back(object);
     }
     _context.Run(injectables, initializables);
+}
+
+void SceneContext::OnDestroy() {
+    // Later objects of the same scene still run OnDisable/OnDestroy on what the container made.
+    gameObject().scene().engine().AfterDestroyWalk([this] { _context.Destroy(); });
 }
 
 }  // namespace engine::di

@@ -4,9 +4,9 @@
 // the game scene's for scenes added on top of it) and receives a load's extra bindings before any object is built.
 // The context runs (install, inject, Initialize) only after every object of the scene has woken.
 #include <functional>
+#include <memory>
 #include <string>
 #include <string_view>
-#include <unordered_map>
 
 #include "engine/core/SceneManager.h"
 #include "engine/rx/Observable.h"
@@ -28,6 +28,7 @@ public:
 
     // Both must outlive this service.
     SceneLoading(engine::SceneManager& scenes, Container& project);
+    ~SceneLoading();
     SceneLoading(const SceneLoading&) = delete;
     SceneLoading& operator=(const SceneLoading&) = delete;
 
@@ -48,19 +49,19 @@ public:
     // scene's as parent).
     Container* SceneContainer(std::string_view sceneName) const;
 
+    // The scene manager the scenes load into (for unloads and the unloaded events).
+    engine::SceneManager& sceneManager() const noexcept;
+
     // The project container the scenes hang under by default.
-    Container& projectContainer() const noexcept { return _project; }
+    Container& projectContainer() const noexcept;
+    // The context of a loaded scene, or null.
+    static SceneContext* ContextOf(const engine::Scene& scene);
 
 private:
-    // Builds one load of a scene: its context under parent, the extra bindings, then the registered builder.
-    void Build(engine::Scene& scene, const Builder& builder, Container* parent,
-               const std::function<void(Container&)>& extraBindings);
-    // The loaded scene whose context owns this container, or null.
-    engine::Scene* SceneOf(const Container* container) const;
+    // Shared with the loads and builders handed to the scene manager, which may outlive this service.
+    struct State;
 
-    engine::SceneManager& _scenes;
-    Container& _project;
-    std::unordered_map<std::string, Builder> _builders;
+    std::shared_ptr<State> _state;
 };
 
 }  // namespace engine::di

@@ -110,4 +110,75 @@ TEST_F(SceneManagerTest, ObjectsMadeWhileBuildingGoToTheNewScene) {
     EXPECT_EQ(roots.front()->name(), "ViaCreate");
 }
 
+// A hook that hands a teardown to the engine, as a scene's composition root does with its container.
+struct TearsDown : engine::Component {
+    std::vector<std::string>* out;
+    explicit TearsDown(std::vector<std::string>* o) : out(o) {}
+    void OnDestroy() override {
+        gameObject().scene().engine().AfterDestroyWalk([out = out, n = name()] { out->push_back("teardown " + n); });
+    }
+};
+
+TEST_F(SceneManagerTest, UnloadingASceneTakesTheScenesOnTopFirstAndTeardownsWaitForTheWholeWalk) {
+    scenes.RegisterScene("Base", [this](engine::Scene& s) {
+        s.CreateGameObject("BaseContext").AddComponent<TearsDown>(&destroyed);
+        s.CreateGameObject("BaseLater").AddComponent<Dies>(&destroyed);
+    });
+    scenes.LoadScene("Level");
+    scenes.LoadScene("Base", LoadSceneMode::Additive);
+    engine.Step(0.02f);
+    engine::LoadSceneOptions onTop;
+    onTop.parent = scenes.GetSceneByName("Base");
+    scenes.LoadScene("Overlay", LoadSceneMode::Additive, onTop);
+    engine.Step(0.02f);
+    ASSERT_EQ(scenes.GetSceneByName("Overlay")->parentScene(), scenes.GetSceneByName("Base"));
+
+    unloaded.clear();
+    ASSERT_TRUE(scenes.UnloadScene("Base"));
+    engine.Step(0.02f);
+    EXPECT_EQ(destroyed, (std::vector<std::string>{"OverlayRoot", "BaseLater", "teardown BaseContext"}));
+    EXPECT_EQ(unloaded, (std::vector<std::string>{"Overlay", "Base"}));
+    EXPECT_EQ(scenes.loadedScenes().size(), 1u);
+
+    engine::Log::SetConsoleEnabled(false);
+    EXPECT_FALSE(scenes.UnloadScene("Level")) << "nothing would be left";
+    engine::Log::SetConsoleEnabled(true);
+    EXPECT_THROW(scenes.LoadScene("Overlay", LoadSceneMode::Single, onTop), engine::ArgumentError);
+}
+
+TEST_F(SceneManagerTest, AfterAwakeWorkRunsOnceEveryObjectOfTheSceneHasWoken) {
+    struct Wakes : engine::Component {
+        std::vector<std::string>* out;
+        explicit Wakes(std::vector<std::string>* o) : out(o) {}
+        void Awake() override { out->push_back("awake " + name()); }
+    };
+    std::vector<std::string> log;
+    scenes.RegisterScene("Woken", [&log](engine::Scene& s) {
+        s.CreateGameObject("First").AddComponent<Wakes>(&log);
+        s.AfterAwake([&log, &s] { log.push_back(s.isLoaded() ? "after awake, loaded" : "after awake, loading"); });
+        s.CreateGameObject("Second").AddComponent<Wakes>(&log);
+    });
+    auto done = scenes.LoadScene("Woken", LoadSceneMode::Additive);
+    auto sub = done.Subscribe([&log](engine::rx::Unit) { log.push_back("done"); });
+    engine.Step(0.02f);
+    EXPECT_EQ(log, (std::vector<std::string>{"awake First", "awake Second", "after awake, loaded", "done"}));
+}
+
+TEST(SceneShutdownTest, EngineShutdownUnloadsNewestSceneFirst) {
+    std::vector<std::string> destroyed;
+    {
+        Engine engine;
+        auto& scenes = engine.sceneManager();
+        for (const char* name : {"Level", "Overlay", "Popup"})
+            scenes.RegisterScene(name, [&destroyed, name](engine::Scene& s) {
+                s.CreateGameObject(name).AddComponent<Dies>(&destroyed);
+            });
+        scenes.LoadScene("Level");
+        scenes.LoadScene("Overlay", LoadSceneMode::Additive);
+        scenes.LoadScene("Popup", LoadSceneMode::Additive);
+        engine.Step(0.02f);
+    }
+    EXPECT_EQ(destroyed, (std::vector<std::string>{"Popup", "Overlay", "Level"}));
+}
+
 }  // namespace
