@@ -1,6 +1,7 @@
 #pragma once
 // Typed event bus: signal types are declared once, then fired to every handler and stream subscriber of exactly
-// that type, synchronously and in subscription order. Usually bound as one instance in the project container.
+// that type, synchronously and in subscription order. A handler that throws is logged with the signal's type and
+// the handler, and the others still hear the signal. Usually bound as one instance in the project container.
 #include <concepts>
 #include <memory>
 #include <string>
@@ -35,6 +36,7 @@ public:
     }
 
     // Hands the signal to every handler of exactly T before returning; a signal without handlers does nothing.
+    // Never throws for a failing handler: that is logged and delivery goes on.
     template <typename T>
     void Fire(const T& signal) {
         // Held for the delivery: a handler may destroy the bus.
@@ -45,7 +47,8 @@ public:
     // Calls handler(const T&) for every T fired until the subscription ends.
     template <typename T, typename Fn>
     requires std::invocable<Fn&, const T&> rx::Subscription Subscribe(Fn handler) {
-        return Connect<T>(ChannelOf<T>("subscribe to"), std::function<void(const T&)>(std::move(handler)));
+        return Connect<T>(ChannelOf<T>("subscribe to"), std::function<void(const T&)>(std::move(handler)),
+                          TypeName<Fn>());
     }
 
     // Emits every T fired after each subscription to it.
@@ -55,7 +58,8 @@ public:
         return rx::Observable<T>::Create([weak](rx::Observer<T> observer) -> rx::Subscription {
             auto channel = weak.lock();
             if (!channel) return rx::Subscription{};
-            return Connect<T>(channel, [observer](const T& signal) { observer.OnNext(signal); });
+            return Connect<T>(
+                channel, [observer](const T& signal) { observer.OnNext(signal); }, "a stream subscriber");
         });
     }
 
@@ -79,8 +83,8 @@ private:
 
     template <typename T>
     static rx::Subscription Connect(const std::shared_ptr<SignalChannel<T>>& channel,
-                                    std::function<void(const T&)> handler) {
-        const std::uint64_t id = channel->Add(std::move(handler));
+                                    std::function<void(const T&)> handler, std::string_view handlerName) {
+        const std::uint64_t id = channel->Add(std::move(handler), handlerName);
         // Weak: the subscription may outlive the bus.
         return rx::Subscription([weak = std::weak_ptr<SignalChannel<T>>(channel), id] {
             if (auto c = weak.lock()) c->Remove(id);

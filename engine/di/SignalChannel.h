@@ -1,12 +1,15 @@
 #pragma once
 // The handlers of one signal type on a SignalBus, in subscription order. Delivery is re-entrant and tolerates
-// handlers that add or remove handlers while it runs.
+// handlers that add or remove handlers while it runs; a handler that throws is logged and the others still run.
 #include <algorithm>
 #include <cstdint>
+#include <exception>
 #include <functional>
 #include <memory>
 #include <string_view>
 #include <vector>
+
+#include "engine/core/Log.h"
 
 namespace engine::di {
 
@@ -25,9 +28,10 @@ class SignalChannel final : public SignalChannelBase {
 public:
     using SignalChannelBase::SignalChannelBase;
 
-    std::uint64_t Add(std::function<void(const T&)> handler) {
+    // handlerName says in the log which handler failed (the type of the callable, which names where it was made).
+    std::uint64_t Add(std::function<void(const T&)> handler, std::string_view handlerName) {
         const std::uint64_t id = _nextId++;
-        _handlers.push_back(std::make_unique<Handler>(Handler{id, std::move(handler), false}));
+        _handlers.push_back(std::make_unique<Handler>(Handler{id, std::move(handler), handlerName, false}));
         return id;
     }
 
@@ -49,7 +53,16 @@ public:
         const std::size_t count = _handlers.size();
         for (std::size_t i = 0; i < count; ++i) {
             Handler* handler = _handlers[i].get();
-            if (!handler->removed) handler->fn(signal);
+            if (handler->removed) continue;
+            try {
+                handler->fn(signal);
+            } catch (const std::exception& e) {
+                Log::Error("a handler of signal '{}' failed ({}, handler {}): {}", name(), handler->name, handler->id,
+                           e.what());
+            } catch (...) {
+                Log::Error("a handler of signal '{}' failed ({}, handler {}) with an unknown exception", name(),
+                           handler->name, handler->id);
+            }
         }
     }
 
@@ -62,6 +75,7 @@ private:
     struct Handler {
         std::uint64_t id;
         std::function<void(const T&)> fn;
+        std::string_view name;
         bool removed;
     };
 

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/Log.h"
 #include "engine/di/Container.h"
 #include "engine/di/SignalBus.h"
 
@@ -117,7 +118,7 @@ TEST_F(SignalBusTest, HandlersMayUnsubscribeThemselvesOrOthersDuringDelivery) {
     EXPECT_EQ(bus.handlerCount<RetrySignal>(), 1u);
 }
 
-TEST_F(SignalBusTest, HandlerExceptionLeavesTheBusUsable) {
+TEST_F(SignalBusTest, HandlerExceptionIsLoggedAndTheOtherHandlersStillRun) {
     rx::Subscription other;
     rx::Subscription thrower = bus.Subscribe<RetrySignal>([&](const RetrySignal& s) {
         if (s.coin != 1) return;
@@ -125,11 +126,22 @@ TEST_F(SignalBusTest, HandlerExceptionLeavesTheBusUsable) {
         throw std::runtime_error("boom");
     });
     other = bus.Subscribe<RetrySignal>([&](const RetrySignal&) { log.push_back("other"); });
-    EXPECT_THROW(bus.Fire(RetrySignal{1}), std::runtime_error);
-    EXPECT_EQ(bus.handlerCount<RetrySignal>(), 1u) << "a removal during the failed delivery still takes effect";
+    rx::Subscription after = bus.Subscribe<RetrySignal>([&](const RetrySignal&) { log.push_back("after"); });
+    LogCapture capture;
+    Log::SetConsoleEnabled(false);
+    EXPECT_NO_THROW(bus.Fire(RetrySignal{1}));
+    Log::SetConsoleEnabled(true);
+    EXPECT_EQ(log, (std::vector<std::string>{"after"})) << "the handler after the failing one still hears it";
+    ASSERT_EQ(capture.lines().size(), 1u);
+    EXPECT_EQ(capture.lines()[0].level, LogLevel::Error);
+    EXPECT_NE(capture.lines()[0].text.find("RetrySignal"), std::string::npos) << capture.lines()[0].text;
+    EXPECT_NE(capture.lines()[0].text.find("boom"), std::string::npos);
+    EXPECT_NE(capture.lines()[0].text.find("SignalBusTest"), std::string::npos) << "names where the handler was made";
+    EXPECT_EQ(bus.handlerCount<RetrySignal>(), 2u) << "a removal during the failed delivery still takes effect";
+    log.clear();
     auto late = bus.Subscribe<RetrySignal>([&](const RetrySignal&) { log.push_back("late"); });
     bus.Fire(RetrySignal{0});
-    EXPECT_EQ(log, (std::vector<std::string>{"late"}));
+    EXPECT_EQ(log, (std::vector<std::string>{"after", "late"}));
 }
 
 TEST_F(SignalBusTest, SubscriptionsMayOutliveTheBus) {
