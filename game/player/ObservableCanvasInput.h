@@ -5,8 +5,8 @@
 // A touch that a control above the element takes starts no gesture; a second finger never starts a second one.
 #include <glm/vec2.hpp>
 
-#include "engine/core/Component.h"
 #include "engine/rx/Subject.h"
+#include "game/flow/CanvasElement.h"
 #include "game/player/IObservableInput.h"
 
 namespace engine::ui {
@@ -16,7 +16,7 @@ struct PointerEventData;
 
 namespace clackway {
 
-class ObservableCanvasInput : public engine::Component, public IObservableInput {
+class ObservableCanvasInput : public CanvasElement, public IObservableInput {
 public:
     ObservableCanvasInput() = default;
 
