@@ -22,6 +22,9 @@ constexpr double NEVER = std::numeric_limits<double>::infinity();
 
 AdsKit& AdsKit::Instance() {
     static AdsKit instance(PublisherKit::Instance());
+    // Whoever reaches the kit while an engine runs gets adverts that advance with its frames (tests and the app
+    // make one engine after another; each gets its own driver).
+    if (engine::Engine* current = engine::Engine::Current()) AdsKitDriver::EnsureOn(*current, instance);
     return instance;
 }
 

@@ -78,7 +78,8 @@ public:
     // The modes' names as ParseMode reads them, in the order of Mode.
     static constexpr std::array<std::string_view, 4> MODE_NAMES{"ready", "never", "fail", "skip"};
 
-    // The process-wide kit, over the process-wide publisher kit.
+    // The process-wide kit, over the process-wide publisher kit. While an engine runs, this also makes sure that
+    // engine drives the kit (AdsKitDriver), so adverts advance with its frames.
     static AdsKit& Instance();
 
     explicit AdsKit(PublisherKit& publisherKit, Settings settings = {}, Mode mode = Mode::Ready);

@@ -5,7 +5,6 @@
 #include <utility>
 
 #include "engine/core/Color.h"
-#include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "game/services/AnalyticsManager.h"
 #include "game/services/ShowAdRequest.h"
@@ -46,9 +45,8 @@ engine::rx::Observable<bool> AnswerOnce(std::function<void(AdManager::OnClose)> 
 
 AdManager& AdManager::Instance() {
     static AdManager instance(platform::AdsKit::Instance(), AnalyticsManager::Instance());
-    // Adverts advance with the frames of whichever engine runs now (tests make one engine after another).
-    if (engine::Engine* current = engine::Engine::Current())
-        platform::AdsKitDriver::EnsureOn(*current, platform::AdsKit::Instance());
+    // Reaching the kit hooks it to the engine running now, so its adverts advance with that engine's frames.
+    platform::AdsKit::Instance();
     return instance;
 }
 

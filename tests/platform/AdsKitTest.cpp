@@ -298,5 +298,22 @@ TEST_F(AdsKitTest, TheDriverAdvancesTheKitByRealTimeWhileTheGameIsFrozen) {
     EXPECT_NEAR(kit.now(), 100.0 / 60.0, 1e-3);
 }
 
+TEST(AdsKitInstanceTest, ReachingTheKitWhileAnEngineRunsHooksItToTheFrames) {
+    AdsKit& kit = AdsKit::Instance();
+    kit.Reset();
+    {
+        engine::Engine engine;
+        EXPECT_EQ(engine.GetSystem<AdsKitDriver>(), nullptr);
+        EXPECT_EQ(&AdsKit::Instance(), &kit);
+        ASSERT_NE(engine.GetSystem<AdsKitDriver>(), nullptr);
+        EXPECT_EQ(&engine.GetSystem<AdsKitDriver>()->kit(), &kit);
+        engine.StepFrames(100, 1.0f / 60.0f);
+        EXPECT_TRUE(kit.IsRewardedVideoReady());
+        EXPECT_TRUE(PublisherKit::Instance().isInitialized());
+    }
+    kit.Reset();
+    PublisherKit::Instance().Reset();
+}
+
 }  // namespace
 }  // namespace platform
