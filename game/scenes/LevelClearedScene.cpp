@@ -132,8 +132,8 @@ ClaimButton& CreateClaimButton(engine::Transform& canvas, const nlohmann::json& 
 
 }  // namespace
 
-void BuildLevelClearedScene(engine::Scene& scene, engine::di::SceneContext& context) {
-    (void)context;
+// The scene has no installer of its own: its components take what they need from the container when injected.
+void BuildLevelClearedScene(engine::Scene& scene, engine::di::SceneContext& /*context*/) {
     const nlohmann::json& json = engine::resources::Resources::Instance().LoadJson(LEVEL_CLEARED_SCENE_LAYOUT);
 
     scene.CreateGameObject("EventSystem").AddComponent<engine::ui::EventSystem>();

@@ -63,8 +63,9 @@ TEST(FallingDominoParticle, DrawsTheSkinMeshWithTheThemeSkinOrSceneMaterial) {
         EXPECT_EQ(falling.renderer().material->name(), c.material);
         EXPECT_FALSE(falling.renderer().enableGpuInstancing);
         EXPECT_EQ(particles.startColors().size(), c.startColors);
-        if (std::string(c.material) != "Scene")
+        if (std::string(c.material) != "Scene") {
             EXPECT_EQ(falling.renderer().trailMaterial, falling.renderer().material);
+        }
         engine::Destroy(object);
         game.Step();
     }

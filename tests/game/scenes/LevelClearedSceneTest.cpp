@@ -97,7 +97,9 @@ TEST(LevelClearedScene, GaugeNeverStartsFullAndSpendsThePointsOrGrantsTheTarget)
         EXPECT_FLOAT_EQ(group.percentage(), c.end);
         EXPECT_EQ(rig.IsLoaded(NEW_SKIN), c.grants);
         EXPECT_EQ(rig.Get<LevelClearedSceneLoop>(SCENE, Objects::SCENE_LOOP).claimOffered(), !c.grants);
-        if (c.grants) EXPECT_EQ(rig.Get<NewSkinSceneLoop>(NEW_SKIN, "NewSkinSceneLoop").offeredSkin().code(), "Candy");
+        if (c.grants) {
+            EXPECT_EQ(rig.Get<NewSkinSceneLoop>(NEW_SKIN, "NewSkinSceneLoop").offeredSkin().code(), "Candy");
+        }
     }
 }
 
@@ -152,7 +154,9 @@ TEST(LevelClearedScene, ClaimPaysFourTimesTheCollectedCoinsOnlyForARewardedAdver
         rig.game.Step(30);
         EXPECT_EQ(rig.nextLevelSignals, std::vector<std::int32_t>{c.balance});
         EXPECT_EQ(rig.coins().balance().value(), c.balance);
-        if (c.balance != 112) EXPECT_EQ(LevelClearedSceneRig::Saved("CoinBalance")["_balance"], c.balance);
+        if (c.balance != 112) {
+            EXPECT_EQ(LevelClearedSceneRig::Saved("CoinBalance")["_balance"], c.balance);
+        }
     }
 }
 
