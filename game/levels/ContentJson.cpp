@@ -1,7 +1,9 @@
 #include "game/levels/ContentJson.h"
 
+#include <cmath>
 #include <nlohmann/json.hpp>
 
+#include "engine/core/Material.h"
 #include "engine/resources/ContentError.h"
 #include "engine/resources/ResourcesJson.h"
 
@@ -39,6 +41,29 @@ engine::Color ToColor(const nlohmann::json& value, const std::string& file, cons
         channels[i] = c.get<float>();
     }
     return engine::Color(channels[0], channels[1], channels[2], channels[3]);
+}
+
+std::shared_ptr<engine::Material> ToMaterial(const nlohmann::json& value, const std::string& file,
+                                             const std::string& field) {
+    using engine::resources::OptionalField;
+    using engine::resources::RequireField;
+    if (!value.is_object())
+        throw engine::resources::ContentError(file, field, "expected a material object, found " + value.dump());
+    auto name = RequireField<std::string>(value, "name", file, field);
+    if (name.empty()) throw engine::resources::ContentError(file, FieldName(field, "name"), "empty");
+    auto shader = RequireField<std::string>(value, "shader", file, field);
+    if (shader.empty()) throw engine::resources::ContentError(file, FieldName(field, "shader"), "empty");
+    const auto color = ToColor(OptionalField<nlohmann::json>(value, "color", file, {1, 1, 1, 1}, field), file,
+                               FieldName(field, "color"));
+    auto material = std::make_shared<engine::Material>(std::move(name), std::move(shader), color);
+    material->setMainTexture(OptionalField<std::string>(value, "mainTexture", file, std::string(), field));
+    return material;
+}
+
+float ToDegrees(const nlohmann::json& value, const std::string& file, const std::string& field) {
+    if (!value.is_number() || !std::isfinite(value.get<double>()))
+        throw engine::resources::ContentError(file, field, "expected an angle in degrees, found " + value.dump());
+    return value.get<float>();
 }
 
 std::string FieldName(std::string_view where, std::string_view name) {

@@ -55,8 +55,9 @@ void LevelInstaller::InstallBindings(engine::di::Container& container) {
     const LevelMastersVO masters = _levelMastersAssets[static_cast<std::size_t>(setIndex)]->GetMasters();
     if (masters.Count() == 0) throw engine::InvalidOperationError(fmt::format("Level set {} has no levels", setIndex));
 
-    // A LevelVO handed to the scene loader (a retry) is replayed unchanged.
-    if (!container.HasBinding<LevelVO>()) {
+    // A LevelVO handed to the scene loader (a retry) is bound in this scene's own container and replayed unchanged;
+    // one bound further up (a parent scene's level) is no retry of this scene.
+    if (!container.HasLocalBinding<LevelVO>()) {
         const auto index = static_cast<std::int32_t>(container.Resolve<LevelProgressSaveData>().Count());
         container.Bind<LevelVO>().FromInstance(std::make_unique<LevelVO>(masters.GetClampedLevel(index), index));
     }

@@ -17,16 +17,7 @@ std::shared_ptr<engine::Material> MaterialFromJson(const nlohmann::json& theme, 
                                                    const std::string& file, const std::string& where) {
     const auto value = OptionalField<nlohmann::json>(theme, name, file, nlohmann::json(), where);
     if (value.is_null()) return nullptr;
-    const std::string field = FieldName(where, name);
-    auto materialName = RequireField<std::string>(value, "name", file, field);
-    if (materialName.empty()) throw ContentError(file, FieldName(field, "name"), "empty");
-    auto shader = RequireField<std::string>(value, "shader", file, field);
-    if (shader.empty()) throw ContentError(file, FieldName(field, "shader"), "empty");
-    const auto color = ContentJson::ToColor(OptionalField<nlohmann::json>(value, "color", file, {1, 1, 1, 1}, field),
-                                            file, FieldName(field, "color"));
-    auto material = std::make_shared<engine::Material>(std::move(materialName), std::move(shader), color);
-    material->setMainTexture(OptionalField<std::string>(value, "mainTexture", file, std::string(), field));
-    return material;
+    return ContentJson::ToMaterial(value, file, FieldName(where, name));
 }
 
 LevelThemeMasterVO ThemeFromJson(const nlohmann::json& theme, const std::string& file, const std::string& where) {

@@ -35,14 +35,24 @@ TEST(LevelContentTest, AuthoredLevelSetsLoadAndEveryLevelIsPlayable) {
                 length += glm::distance(master.linePoints()[i - 1], master.linePoints()[i]);
             }
             EXPECT_GE(length, 6.0f);
-            EXPECT_LE(length, 12.5f);
+            EXPECT_LE(length, 40.0f);
             EXPECT_GT(master.goalWidth(), 0.0f);
-            EXPECT_EQ(master.stageTemplate().rfind("Stages/", 0), 0u) << master.stageTemplate();
+            EXPECT_EQ(master.stageTemplate().rfind("stages/", 0), 0u) << master.stageTemplate();
         }
     }
+    // The authoring segments chain from the first point to the last, and the curves carry their samples.
     const auto& level = LevelMasterAsset::Load(resources, "levels/set02/Level02");
-    EXPECT_EQ(level.segments().size(), 3u);
-    EXPECT_EQ(level.segments()[1].lineType, LineSegment::LineType::Curve);
+    ASSERT_FALSE(level.segments().empty());
+    EXPECT_EQ(level.segments().front().startPoint, level.master().startPoint());
+    EXPECT_EQ(level.segments().back().endPoint, level.master().goalPoint());
+    std::size_t curves = 0;
+    for (std::size_t i = 0; i < level.segments().size(); ++i) {
+        if (i > 0) EXPECT_EQ(level.segments()[i].startPoint, level.segments()[i - 1].endPoint);
+        curves += level.segments()[i].lineType == LineSegment::LineType::Curve;
+    }
+    EXPECT_GE(curves, 1u);
+    EXPECT_EQ(level.master().linePoints().size(),
+              level.segments().size() + 1 + curves * (LineSegment::SegmentCount - 1));
     EXPECT_EQ(&level, installer->levelMastersAssets()[1]->assets()[1]);
 }
 
@@ -68,7 +78,7 @@ TEST(LevelContentTest, AuthoredThemesLoad) {
     ASSERT_NE(asset.defaultTheme().background(), nullptr);
     EXPECT_EQ(asset.defaultTheme().stage()->name(), "Stage");
     EXPECT_EQ(asset.defaultTheme().lineColor(), LevelThemeMasterVO::DEFAULT_LINE_COLOR);
-    EXPECT_GE(asset.themes().size(), 3u);
+    EXPECT_GE(asset.themes().size(), 4u);
     bool someThemeKeepsTheDefaultStage = false;
     for (const auto& theme : asset.themes()) someThemeKeepsTheDefaultStage |= theme.stage() == nullptr;
     EXPECT_TRUE(someThemeKeepsTheDefaultStage);

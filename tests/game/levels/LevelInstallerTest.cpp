@@ -32,7 +32,7 @@ protected:
 
     const LevelMasterAsset& MakeLevel(float x) {
         const std::vector<glm::vec3> points{{x, 0, 0}, {x, 0, 5}};
-        assets.push_back(std::make_unique<LevelMasterAsset>(LevelMasterVO(points, "Stages/Stage01", 1.5f)));
+        assets.push_back(std::make_unique<LevelMasterAsset>(LevelMasterVO(points, "stages/Stage01", 1.5f)));
         return *assets.back();
     }
 
@@ -119,6 +119,20 @@ TEST_F(LevelInstallerTest, HandedOverLevelIsKeptEvenWhenProgressMovedOn) {
     EXPECT_EQ(level.index(), 1);
     EXPECT_EQ(level.startPoint().x, 101.0f);
     EXPECT_NE(container.TryResolve<EnableKeyVO>(), nullptr);  // position 2 carries keys
+}
+
+TEST_F(LevelInstallerTest, LevelBoundInAParentContainerIsNoRetry) {
+    AddSet(2);
+    AddSet(5);
+    SetProgress(3);
+    // A level visible from above (the project's, or an enclosing scene's) must not stand in for this scene's choice.
+    project.Bind<LevelVO>().FromInstance(std::make_unique<LevelVO>(assets[2]->master(), 0));
+    auto& container = Install();
+    EXPECT_TRUE(container.HasLocalBinding<LevelVO>());
+    const auto& level = container.Resolve<LevelVO>();
+    EXPECT_EQ(level.index(), 3);
+    EXPECT_EQ(level.startPoint().x, 103.0f);
+    EXPECT_EQ(project.Resolve<LevelVO>().index(), 0);
 }
 
 TEST_F(LevelInstallerTest, OverrideLevelPlaysAsIndexZeroWithKeysOnlyIfOneIsListed) {
