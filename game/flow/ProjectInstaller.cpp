@@ -82,7 +82,8 @@ void ProjectInstaller::SubscribeBackButton() {
 
 engine::Routine ProjectInstaller::BackButtonRoutine() {
     for (;;) {
-        co_await engine::WaitUntil([] { return engine::Input::GetBackKeyDown(); });
+        engine::WaitUntil pressed([] { return engine::Input::GetBackKeyDown(); });
+        co_await pressed;
         co_await engine::NextFrame{};
         Toast::Show("Press BACK again to exit", Toast::LENGTH_SHORT);
         const float until = engine::Time::unscaledTime() + BACK_AGAIN_SECONDS;

@@ -26,7 +26,8 @@ engine::Routine LoadRoutine(engine::di::SceneLoading& loading, BackgroundCamera*
             if (extraBindingsLate) extraBindingsLate(c);
         };
     }
-    co_await engine::AwaitObservable(loading.LoadSceneAsync(name, mode, std::move(bindings), parent));
+    engine::rx::Observable<engine::rx::Unit> load = loading.LoadSceneAsync(name, mode, std::move(bindings), parent);
+    co_await engine::Await(std::move(load));
     if (camera) camera->Hide();
 }
 

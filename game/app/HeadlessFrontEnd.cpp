@@ -1,0 +1,87 @@
+#include "game/app/HeadlessFrontEnd.h"
+
+#include <cstdio>
+
+#include "engine/core/Log.h"
+#include "engine/resources/Resources.h"
+#include "game/autoplay/AutoplayDriver.h"
+#include "game/levels/GoalTemplate.h"
+#include "game/levels/LevelInstaller.h"
+#include "game/levels/LevelMasterAsset.h"
+#include "game/levels/LevelMastersAsset.h"
+#include "game/levels/LevelThemeMastersAsset.h"
+#include "game/levels/StageTemplate.h"
+#include "game/progression/ApplicationSettings.h"
+#include "game/progression/RequiredSkinPointMasterAsset.h"
+#include "game/progression/SkinMastersAsset.h"
+#include "game/scenes/GameApplication.h"
+#include "platform/AdsKit.h"
+
+namespace clackway {
+
+namespace {
+
+// Reads every content file the game will open, so that a broken one stops the start before anything is saved.
+void CheckContent() {
+    engine::resources::Resources& resources = engine::resources::Resources::Instance();
+    ApplicationSettings::Load(resources);
+    LevelThemeMastersAsset::Load(resources);
+    SkinMastersAsset::Load(resources);
+    RequiredSkinPointMasterAsset::Load(resources);
+    GoalTemplate::Load(resources);
+    const auto installer = LevelInstaller::Load(resources);
+    for (const LevelMastersAsset* set : installer->levelMastersAssets())
+        for (const LevelMasterAsset* level : set->assets())
+            StageTemplate::Load(resources, level->master().stageTemplate());
+}
+
+// Counts the error lines of the run: any of them fails it.
+class ErrorCounter {
+public:
+    ErrorCounter()
+        : _id(engine::Log::AddSink([this](engine::LogLevel level, std::string_view) {
+              if (level == engine::LogLevel::Error) ++_errors;
+          })) {}
+    ~ErrorCounter() { engine::Log::RemoveSink(_id); }
+    ErrorCounter(const ErrorCounter&) = delete;
+    ErrorCounter& operator=(const ErrorCounter&) = delete;
+    int errors() const { return _errors; }
+
+private:
+    int _errors = 0;
+    int _id;
+};
+
+}  // namespace
+
+int RunHeadless(const CommandLine& commandLine) {
+    CheckContent();
+    if (!commandLine.ads.empty()) platform::AdsKit::Instance().SetMode(platform::AdsKit::ParseMode(commandLine.ads));
+
+    ErrorCounter errors;
+    GameApplication application(GameApplication::Options{commandLine.seed});
+    if (!commandLine.autoplay) {
+        application.Start();
+        for (std::int64_t i = 0; i < commandLine.frames && !application.quitRequested(); ++i) application.Step();
+        return errors.errors() == 0 ? 0 : 1;
+    }
+
+    AutoplayDriver::Options options;
+    options.levels = commandLine.levels;
+    options.seed = commandLine.seed;
+    options.mistakes = commandLine.mistakes;
+    AutoplayDriver driver(application, options, [](std::string_view line) {
+        std::fwrite(line.data(), 1, line.size(), stdout);
+        std::fputc('\n', stdout);
+        std::fflush(stdout);
+    });
+    const AutoplayDriver::Result result = driver.Run();
+    if (result.gaveUp) return 1;
+    if (errors.errors() > 0) {
+        engine::Log::Error("The run logged {} error(s)", errors.errors());
+        return 1;
+    }
+    return 0;
+}
+
+}  // namespace clackway

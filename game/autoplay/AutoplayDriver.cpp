@@ -1,0 +1,440 @@
+#include "game/autoplay/AutoplayDriver.h"
+
+#include <fmt/format.h>
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <glm/glm.hpp>
+#include <optional>
+#include <vector>
+
+#include "engine/core/Engine.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+#include "engine/core/Scene.h"
+#include "engine/core/SceneManager.h"
+#include "engine/core/Time.h"
+#include "engine/core/Transform.h"
+#include "engine/di/Container.h"
+#include "engine/di/SceneLoading.h"
+#include "engine/di/SignalBus.h"
+#include "engine/rx/CompositeSubscription.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Screen.h"
+#include "engine/ui/UiSystem.h"
+#include "game/flow/ContinueSignal.h"
+#include "game/flow/GetCoinSignal.h"
+#include "game/flow/GetKeySignal.h"
+#include "game/flow/GoalSignal.h"
+#include "game/flow/LevelClearedSignal.h"
+#include "game/flow/LevelFailedSignal.h"
+#include "game/flow/PlacedDominoSignal.h"
+#include "game/flow/SceneLoader.h"
+#include "game/levels/LevelVO.h"
+#include "game/player/PlayerFacade.h"
+#include "game/scenes/ContinueScene.h"
+#include "game/scenes/GameApplication.h"
+#include "game/scenes/GameScene.h"
+#include "game/scenes/LevelClearedScene.h"
+#include "game/scenes/LevelFailedScene.h"
+#include "game/scenes/NewSkinScene.h"
+#include "game/scenes/SceneBuilding.h"
+#include "game/scenes/ScratchScene.h"
+#include "game/services/NativeUtils.h"
+#include "game/services/NativeUtilsPlugin_Desktop.h"
+
+namespace clackway {
+
+namespace {
+
+// How far ahead along the route the driver aims, in metres.
+constexpr float LOOKAHEAD = 1.2f;
+// Route segments searched ahead of the last known one (routes may cross themselves).
+constexpr std::size_t SEARCH_WINDOW = 12;
+// Frames between two taps, so that every tap is a press and a release the UI can tell apart.
+constexpr std::int64_t TAP_INTERVAL = 20;
+// Frames a result scene is left alone after it appears (its entrance animations).
+constexpr std::int64_t SCENE_SETTLE_FRAMES = 30;
+// Frames a deliberate mistake is given to fail before the driver goes back to the route.
+constexpr std::int64_t MISTAKE_FRAMES = 6 * 60;
+// Frames the driver waits for an advert button before it takes the other way out.
+constexpr std::int64_t ADVERT_PATIENCE_FRAMES = 3 * 60;
+
+// A small, fully specified generator, so that runs repeat on every platform.
+class Rng {
+public:
+    explicit Rng(std::uint64_t seed) : _state(seed * 0x9E3779B97F4A7C15ull + 0x632BE59BD9B4E019ull) {}
+    std::uint64_t Next() {
+        std::uint64_t z = (_state += 0x9E3779B97F4A7C15ull);
+        z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ull;
+        z = (z ^ (z >> 27)) * 0x94D049BB133111EBull;
+        return z ^ (z >> 31);
+    }
+    // Uniform in [0, 1).
+    double Unit() { return static_cast<double>(Next() >> 11) * (1.0 / 9007199254740992.0); }
+    bool Chance(double p) { return Unit() < p; }
+    int Below(int n) { return n <= 0 ? 0 : static_cast<int>(Next() % static_cast<std::uint64_t>(n)); }
+
+private:
+    std::uint64_t _state;
+};
+
+glm::vec2 Flat(glm::vec3 v) {
+    return {v.x, v.z};
+}
+
+// Distance from p to segment ab and the fraction along it of the nearest point.
+float SegmentDistance(glm::vec2 p, glm::vec2 a, glm::vec2 b, float& t) {
+    const glm::vec2 ab = b - a;
+    const float len2 = glm::dot(ab, ab);
+    t = len2 > 0.0f ? std::clamp(glm::dot(p - a, ab) / len2, 0.0f, 1.0f) : 0.0f;
+    return glm::length(p - (a + ab * t));
+}
+
+enum class MistakeKind { OffTheEdge, IntoOwnLine };
+
+}  // namespace
+
+struct AutoplayDriver::State {
+    GameApplication& app;
+    Options options;
+    LineSink print;
+    Rng rng;
+    engine::rx::CompositeSubscription signals;
+
+    Result result;
+    std::int64_t frame = 0;
+    std::int64_t lastProgressFrame = 0;
+
+    // The current attempt.
+    engine::di::Container* gameContainer = nullptr;
+    std::int32_t levelNumber = 0;
+    int placed = 0;
+    int coins = 0;
+    int keys = 0;
+    std::optional<std::string> failure;
+    bool goalReached = false;
+    bool clearedThisLoad = false;
+
+    // Steering.
+    bool pointerDown = false;
+    glm::vec2 anchor{0.0f};
+    std::size_t segment = 0;
+    std::optional<MistakeKind> mistake;
+    float mistakeAt = 1.0f;
+    std::int64_t mistakeSince = -1;
+    float mistakeSide = 1.0f;
+
+    // Taps on the UI.
+    std::optional<glm::vec2> tapRelease;
+    std::int64_t lastTapFrame = -TAP_INTERVAL;
+    std::string topScene;
+    std::int64_t topSceneSince = 0;
+    // Choices made once per scene appearance.
+    bool wantsAdvert = false;
+    bool advertTapped = false;
+    std::vector<int> chestOrder;
+
+    State(GameApplication& a, Options o, LineSink p) : app(a), options(o), print(std::move(p)), rng(o.seed) {}
+
+    engine::Scene* TopScene() const {
+        const std::vector<engine::Scene*> scenes = app.engine().sceneManager().loadedScenes();
+        return scenes.empty() ? nullptr : scenes.back();
+    }
+
+    void Progress() { lastProgressFrame = frame; }
+
+    void Subscribe() {
+        engine::di::SignalBus& bus = app.project().Resolve<engine::di::SignalBus>();
+        signals.Add(bus.GetStream<PlacedDominoSignal>().Subscribe([this](const PlacedDominoSignal&) {
+            ++placed;
+            Progress();
+        }));
+        signals.Add(bus.GetStream<GetCoinSignal>().Subscribe([this](const GetCoinSignal&) { ++coins; }));
+        signals.Add(bus.GetStream<GetKeySignal>().Subscribe([this](const GetKeySignal&) { ++keys; }));
+        signals.Add(bus.GetStream<GoalSignal>().Subscribe([this](const GoalSignal&) {
+            goalReached = true;
+            Progress();
+        }));
+        signals.Add(bus.GetStream<LevelFailedSignal>().Subscribe([this](const LevelFailedSignal& s) {
+            failure = s.reason();
+            Progress();
+        }));
+        signals.Add(bus.GetStream<ContinueSignal>().Subscribe([this](const ContinueSignal& s) {
+            if (s.state() == ContinueSignal::State::None) return;
+            const bool continued = s.state() == ContinueSignal::State::Accepted;
+            ReportAttempt(
+                fmt::format("failed {} ({})", failure.value_or("Unknown"), continued ? "continued" : "not continued"));
+            failure.reset();
+            // A continue steps the line back: the route is searched again from where the player restarts.
+            segment = 0;
+            mistake.reset();
+            Progress();
+        }));
+        signals.Add(bus.GetStream<LevelClearedSignal>().Subscribe([this](const LevelClearedSignal&) {
+            clearedThisLoad = true;
+            ++result.cleared;
+            ReportAttempt("cleared");
+            Progress();
+        }));
+    }
+
+    void ReportAttempt(const std::string& outcome) {
+        ++result.attempts;
+        print(fmt::format("level {}: {}, coins {}, keys {}, dominoes {}", levelNumber, outcome, coins, keys, placed));
+        coins = 0;
+        keys = 0;
+        placed = 0;
+    }
+
+    void StartAttempt(engine::di::Container& container) {
+        gameContainer = &container;
+        levelNumber = container.Resolve<LevelVO>().number();
+        placed = coins = keys = 0;
+        failure.reset();
+        goalReached = false;
+        clearedThisLoad = false;
+        pointerDown = false;
+        segment = 0;
+        mistake.reset();
+        mistakeSince = -1;
+        if (options.mistakes > 0.0f && rng.Chance(options.mistakes)) {
+            mistake = rng.Chance(0.5) ? MistakeKind::OffTheEdge : MistakeKind::IntoOwnLine;
+            mistakeAt = 0.25f + 0.5f * static_cast<float>(rng.Unit());
+            mistakeSide = rng.Chance(0.5) ? 1.0f : -1.0f;
+        }
+        Progress();
+    }
+
+    engine::ui::PointerSource& Pointer() { return app.ui().pointer(); }
+
+    void Release() {
+        if (!pointerDown) return;
+        Pointer().Up(anchor + glm::vec2(0.0f, 1.0f));
+        pointerDown = false;
+    }
+
+    // The steering direction on the ground (x, z) towards the route ahead, or a deliberate wrong one.
+    glm::vec2 SteeringDirection(const PlayerFacade& facade, const LevelVO& level) {
+        const std::span<const glm::vec3> route = level.linePoints();
+        const glm::vec2 p = Flat(facade.dominoTransform().position());
+        const glm::vec3 forward3 = facade.dominoTransform().forward();
+        const glm::vec2 forward = glm::length(Flat(forward3)) > 0.0f ? glm::normalize(Flat(forward3)) : glm::vec2(0, 1);
+
+        // The nearest segment within the window ahead of the last one.
+        float bestDistance = std::numeric_limits<float>::max();
+        float bestT = 0.0f;
+        const std::size_t last = route.size() - 1;
+        const std::size_t end = std::min(last, segment + SEARCH_WINDOW);
+        std::size_t best = segment;
+        for (std::size_t i = segment; i < end; ++i) {
+            float t = 0.0f;
+            const float d = SegmentDistance(p, Flat(route[i]), Flat(route[i + 1]), t);
+            if (d < bestDistance) {
+                bestDistance = d;
+                best = i;
+                bestT = t;
+            }
+        }
+        segment = best;
+
+        const float progress = (static_cast<float>(best) + bestT) / static_cast<float>(std::max<std::size_t>(last, 1));
+        if (mistake && progress >= mistakeAt && mistakeSince < 0) mistakeSince = frame;
+        if (mistake && mistakeSince >= 0) {
+            if (frame - mistakeSince > MISTAKE_FRAMES) {
+                mistake.reset();
+            } else if (*mistake == MistakeKind::OffTheEdge) {
+                return glm::vec2(-forward.y, forward.x) * mistakeSide;
+            } else {
+                return -forward;
+            }
+        }
+
+        // Walk LOOKAHEAD metres along the route from the nearest point.
+        glm::vec2 at = Flat(route[best]) + (Flat(route[best + 1]) - Flat(route[best])) * bestT;
+        float remaining = LOOKAHEAD;
+        std::size_t i = best;
+        glm::vec2 target = at;
+        while (true) {
+            const glm::vec2 next = Flat(route[i + 1]);
+            const float step = glm::length(next - at);
+            if (step >= remaining) {
+                target = at + (next - at) * (remaining / std::max(step, 1e-6f));
+                break;
+            }
+            remaining -= step;
+            at = next;
+            if (++i >= last) {
+                // Past the route's end: keep going the way the last segment points, into the goal.
+                const glm::vec2 dir = Flat(route[last]) - Flat(route[last - 1]);
+                target = at + (glm::length(dir) > 0.0f ? glm::normalize(dir) : forward) * remaining;
+                break;
+            }
+        }
+        const glm::vec2 toTarget = target - p;
+        return glm::length(toTarget) > 1e-4f ? glm::normalize(toTarget) : forward;
+    }
+
+    void Steer() {
+        engine::di::Container& c = *gameContainer;
+        PlayerFacade* facade = c.TryResolve<PlayerFacade>();
+        const LevelVO* level = c.TryResolve<LevelVO>();
+        if (!facade || !level || level->linePoints().size() < 2) return;
+        const float reach = facade->settings().maxInputDistanceBetweenStartAndCurrent() * engine::ui::Screen::scale();
+        const glm::vec2 dir = SteeringDirection(*facade, *level);
+        if (!pointerDown) {
+            anchor = engine::ui::Screen::size() * glm::vec2(0.5f, 0.4f);
+            Pointer().Down(anchor);
+            pointerDown = true;
+            return;
+        }
+        // The finger stays on a circle of the steering reach around where it went down, so the start point
+        // never needs to be dragged and the axis points exactly along `dir`.
+        Pointer().Move(anchor + dir * reach * 0.98f);
+    }
+
+    bool Tappable(engine::GameObject* object) const {
+        if (!object || !object->activeInHierarchy()) return false;
+        if (const auto* button = object->GetComponent<engine::ui::Button>())
+            return button->interactable() && button->isActiveAndEnabled();
+        return true;
+    }
+
+    bool TryTap(engine::Scene& scene, std::string_view name) {
+        engine::GameObject* object = scenes::FindObject(scene, std::string(name));
+        if (!Tappable(object)) return false;
+        const glm::vec2 at = engine::ui::RectTransform::On(*object).worldRect().center();
+        Pointer().Down(at);
+        tapRelease = at;
+        lastTapFrame = frame;
+        return true;
+    }
+
+    void OnSceneAppeared() {
+        wantsAdvert = rng.Chance(0.5);
+        advertTapped = false;
+        chestOrder.clear();
+        for (int i = 0; i < 9; ++i) chestOrder.push_back(i);
+        for (int i = 8; i > 0; --i)
+            std::swap(chestOrder[static_cast<std::size_t>(i)], chestOrder[static_cast<std::size_t>(rng.Below(i + 1))]);
+    }
+
+    // Taps the first of the scene's choices that can be tapped now.
+    void AnswerScene(engine::Scene& scene) {
+        const std::int64_t shown = frame - topSceneSince;
+        if (shown < SCENE_SETTLE_FRAMES || frame - lastTapFrame < TAP_INTERVAL) return;
+        const std::string& name = scene.name();
+        const bool patient = shown < ADVERT_PATIENCE_FRAMES;
+        const auto advert = [&](std::string_view button) {
+            if (!wantsAdvert || advertTapped) return false;
+            if (TryTap(scene, button)) {
+                advertTapped = true;
+                return true;
+            }
+            // Waits a while for the advert to be ready before taking the other way out.
+            return patient;
+        };
+        if (name == ContinueSceneLoader::SCENE_NAME) {
+            if (advert(ContinueSceneObjects::CONTINUE_BUTTON)) return;
+            TryTap(scene, ContinueSceneObjects::NO_THANKS_TEXT);
+        } else if (name == LevelFailedSceneLoader::SCENE_NAME) {
+            TryTap(scene, LevelFailedSceneObjects::RESTART_BUTTON);
+        } else if (name == NewSkinSceneLoader::SCENE_NAME) {
+            if (advert(NewSkinSceneObjects::AD_BUTTON)) return;
+            TryTap(scene, NewSkinSceneObjects::NO_THANKS_TEXT);
+        } else if (name == LevelClearedSceneLoader::SCENE_NAME) {
+            if (advert(LevelClearedSceneObjects::CLAIM_BUTTON)) return;
+            TryTap(scene, LevelClearedSceneObjects::TAP_TO_NEXT_TEXT);
+        } else if (name == ScratchSceneLoader::SCENE_NAME) {
+            if (TryTap(scene, ScratchSceneObjects::DIALOG_CLOSE_BUTTON)) return;
+            for (int chest : chestOrder)
+                if (TryTap(scene, ScratchSceneObjects::Chest(chest))) return;
+            if (advert(ScratchSceneObjects::REWARD_BUTTON)) return;
+            if (TryTap(scene, ScratchSceneObjects::NEXT_BUTTON)) return;
+            TryTap(scene, ScratchSceneObjects::CANCEL_BUTTON);
+        }
+    }
+
+    void AnswerReviewDialog() {
+        auto* desktop = dynamic_cast<NativeUtilsPlugin_Desktop*>(&NativeUtils::plugin());
+        if (desktop && desktop->hasReviewDialog()) desktop->AnswerReviewDialog(rng.Chance(0.5));
+    }
+
+    // One frame of the driver's hands, before the engine steps.
+    void Act() {
+        if (tapRelease) {
+            Pointer().Up(*tapRelease);
+            tapRelease.reset();
+            return;
+        }
+        AnswerReviewDialog();
+
+        engine::di::Container* game = app.sceneLoading().SceneContainer(GameSceneLoader::SCENE_NAME);
+        if (game && game != gameContainer) StartAttempt(*game);
+        if (!game) gameContainer = nullptr;
+
+        engine::Scene* top = TopScene();
+        const std::string topName = top ? top->name() : std::string();
+        if (topName != topScene) {
+            topScene = topName;
+            topSceneSince = frame;
+            OnSceneAppeared();
+            Progress();
+        }
+        if (!top) return;
+        if (topName != GameSceneLoader::SCENE_NAME) {
+            Release();
+            AnswerScene(*top);
+            return;
+        }
+        if (!gameContainer || clearedThisLoad) return;
+        if (goalReached) {
+            Release();
+            if (frame - lastTapFrame >= TAP_INTERVAL) TryTap(*top, GameSceneObjects::TAP_TO_DEFEAT_AREA);
+            return;
+        }
+        if (failure) {
+            Release();
+            return;
+        }
+        Steer();
+    }
+};
+
+AutoplayDriver::AutoplayDriver(GameApplication& application, Options options, LineSink print)
+    : _state(std::make_unique<State>(application, options, std::move(print))) {
+    if (_state->options.maxAttempts <= 0) _state->options.maxAttempts = 5 * options.levels + 20;
+}
+
+AutoplayDriver::~AutoplayDriver() {
+    _state->signals.Dispose();
+}
+
+AutoplayDriver::Result AutoplayDriver::Run() {
+    State& s = *_state;
+    s.app.Start();
+    s.Subscribe();
+    while (s.result.cleared < s.options.levels) {
+        if (s.result.attempts >= s.options.maxAttempts) {
+            s.result.gaveUp = true;
+            break;
+        }
+        if (s.frame - s.lastProgressFrame > STALL_FRAMES) {
+            s.result.gaveUp = true;
+            s.result.stall = fmt::format("nothing happened for {} frames in scene '{}'", STALL_FRAMES, s.topScene);
+            engine::Log::Error("Autoplay stalled: {}", s.result.stall);
+            break;
+        }
+        if (s.app.quitRequested()) break;
+        s.Act();
+        s.app.Step();
+        ++s.frame;
+    }
+    s.Release();
+    s.print(fmt::format("cleared {} of {} attempts", s.result.cleared, s.result.attempts));
+    return s.result;
+}
+
+}  // namespace clackway

@@ -1,0 +1,56 @@
+#pragma once
+// The built-in player: plays the real game through its real input (drags on the canvas, taps on prompts and
+// buttons), steering along each level's route, tapping to topple at the goal and answering every result scene's
+// offer from its seed. With a mistake rate it fails on purpose now and then (off an edge or into its own line).
+// It reports one line per finished attempt and stops when enough levels are cleared or the attempts run out.
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+
+namespace clackway {
+
+class GameApplication;
+
+class AutoplayDriver {
+public:
+    // What the run should do.
+    struct Options {
+        std::int32_t levels = 3;
+        std::uint32_t seed = 1;
+        // Chance per attempt of a deliberate failure.
+        float mistakes = 0.0f;
+        // Attempts after which the driver gives up; 0: a generous default from the level count.
+        std::int32_t maxAttempts = 0;
+    };
+
+    // How the run ended.
+    struct Result {
+        std::int32_t cleared = 0;
+        std::int32_t attempts = 0;
+        // The attempts or the time ran out before enough levels were cleared.
+        bool gaveUp = false;
+        // What went wrong when the run stalled (empty otherwise).
+        std::string stall;
+    };
+
+    using LineSink = std::function<void(std::string_view)>;
+
+    AutoplayDriver(GameApplication& application, Options options, LineSink print);
+    ~AutoplayDriver();
+    AutoplayDriver(const AutoplayDriver&) = delete;
+    AutoplayDriver& operator=(const AutoplayDriver&) = delete;
+
+    // Starts the application and steps it until the run ends; prints the last line "cleared N of M attempts".
+    Result Run();
+
+    // Frames the driver lets pass without any progress before it calls the run stalled.
+    static constexpr std::int64_t STALL_FRAMES = 60 * 120;
+
+private:
+    struct State;
+    std::unique_ptr<State> _state;
+};
+
+}  // namespace clackway
