@@ -19,10 +19,13 @@ public:
     std::size_t count() const { return _items.size(); }
     bool empty() const { return _items.empty(); }
     Domino& operator[](std::size_t index) const { return *_items[index]; }
+    // The oldest and the newest domino, or null when the list is empty.
+    Domino* first() const { return _items.empty() ? nullptr : _items.front(); }
+    Domino* last() const { return _items.empty() ? nullptr : _items.back(); }
+    Domino* newest() const { return last(); }
+    // The oldest and the newest domino of a list known not to be empty; prefer first() and last().
     Domino& front() const { return *_items.front(); }
     Domino& back() const { return *_items.back(); }
-    // The newest domino, or null when the list is empty.
-    Domino* newest() const { return _items.empty() ? nullptr : _items.back(); }
     const std::vector<Domino*>& items() const { return _items; }
     auto begin() const { return _items.begin(); }
     auto end() const { return _items.end(); }

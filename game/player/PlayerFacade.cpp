@@ -1,8 +1,10 @@
 #include "game/player/PlayerFacade.h"
 
-#include <vector>
-
+#include <algorithm>
+#include <cmath>
 #include <glm/geometric.hpp>
+#include <limits>
+#include <vector>
 
 #include "engine/core/Errors.h"
 #include "engine/core/GameObject.h"
@@ -73,14 +75,15 @@ void PlayerFacade::Initialize() {
     std::vector<Observable<CrashTarget>> sources;
     if (_refs.crashDetector) {
         const Observable<Domino*> crash = _refs.crashDetector->CrashAsObservable();
-        sources.push_back(crash.Where([](Domino* d) { return d == nullptr; }).Select([](Domino*) {
-            return CrashTarget::Wall;
-        }));
+        sources.push_back(
+            crash.Where([](Domino* d) { return d == nullptr; }).Select([](Domino*) { return CrashTarget::Wall; }));
         // With no domino placed there is no newest one to spare: every report passes, a wall's too.
-        sources.push_back(crash.Where([self](Domino* d) {
-                                   const PlayerFacade* facade = self.get();
-                                   return facade && (facade->_dominoList.empty() || d != facade->_dominoList.newest());
-                               }).Select([](Domino*) { return CrashTarget::Domino; }));
+        sources.push_back(crash
+                              .Where([self](Domino* d) {
+                                  const PlayerFacade* facade = self.get();
+                                  return facade && (facade->_dominoList.empty() || d != facade->_dominoList.newest());
+                              })
+                              .Select([](Domino*) { return CrashTarget::Domino; }));
     }
     sources.push_back(engine::rx::EveryUpdate().Select([](std::int64_t) { return CrashTarget::None; }));
     _disposables.Add(engine::rx::BatchFrame(Observable<CrashTarget>::Merge(std::move(sources)))
@@ -95,15 +98,16 @@ void PlayerFacade::Initialize() {
         const PlayerFacade* facade = self.get();
         return facade ? facade->dominoTransform().position() : glm::vec3(0.0f);
     });
-    _disposables.Add(engine::rx::Sample(positions, MOVING_SAMPLE_SECONDS).Subscribe([self, pending](const glm::vec3& p) {
-        if (!pending->has_value()) {
-            *pending = p;
-            return;
-        }
-        const glm::vec3 first = **pending;
-        pending->reset();
-        if (PlayerFacade* facade = self.get()) facade->_isMoving.setValue(!engine::math::VectorEquals(first, p));
-    }));
+    _disposables.Add(
+        engine::rx::Sample(positions, MOVING_SAMPLE_SECONDS).Subscribe([self, pending](const glm::vec3& p) {
+            if (!pending->has_value()) {
+                *pending = p;
+                return;
+            }
+            const glm::vec3 first = **pending;
+            pending->reset();
+            if (PlayerFacade* facade = self.get()) facade->_isMoving.setValue(!engine::math::VectorEquals(first, p));
+        }));
 }
 
 void PlayerFacade::Update() {
@@ -121,7 +125,8 @@ Observable<Unit> PlayerFacade::ControlAsync(ObservableFloatingStartPositionInput
     return Observable<Unit>::Create([source, self](const Observer<Unit>&) -> Subscription {
         PlayerFacade* facade = self.get();
         if (!facade) return {};
-        auto steering = std::make_shared<Subscription>(facade->controller().ControlAsync(*source).Subscribe([](const Unit&) {}));
+        auto steering =
+            std::make_shared<Subscription>(facade->controller().ControlAsync(*source).Subscribe([](const Unit&) {}));
         auto started = std::make_shared<bool>(false);
         auto firstSpeed = std::make_shared<Subscription>();
         *firstSpeed = facade->controller()
@@ -150,13 +155,49 @@ void PlayerFacade::PlaceDominoIfPossible() {
         PlaceDomino();
         return;
     }
-    glm::vec3 d = dominoTransform().position() - _dominoList.back().transform().position();
+    glm::vec3 d = dominoTransform().position() - _dominoList.last()->transform().position();
     d.y = 0.0f;
     const float spacing = settings().distanceBetweenDominoes();
     if (!(glm::dot(d, d) > spacing * spacing)) return;
     if (!_refs.overlappingDetector || !_refs.overlappingDetector->isOverlapping()) return;
     if (!_refs.controller || !_refs.controller->isGrounded()) return;
+    if (!LeavesRoomAheadOfNewest()) return;
     PlaceDomino();
+}
+
+bool PlayerFacade::LeavesRoomAheadOfNewest() const {
+    // In a tight turn the next piece comes down rotated, its inner corner close in front of the newest piece's
+    // foot: the newest then presses on that corner low down and cannot tip it, and a chain started there stalls.
+    // The footprint a piece would get here must keep, within the newest piece's width, the room a straight
+    // neighbour at the spacing leaves.
+    const engine::Transform& newest = _dominoList.last()->transform();
+    const engine::Transform& piece = _playerDomino->transform();
+    const glm::vec3 size = _playerDomino->boxCollider().size();
+    const glm::vec2 half(size.x * 0.5f, size.z * 0.5f);
+    const glm::quat toNewest = glm::inverse(newest.rotation());
+    const glm::vec3 right = toNewest * piece.right();
+    const glm::vec3 forward = toNewest * piece.forward();
+    const glm::vec3 center = toNewest * (piece.position() - newest.position());
+    glm::vec2 corners[4];
+    const float signs[4][2] = {{-1, -1}, {1, -1}, {1, 1}, {-1, 1}};
+    for (int i = 0; i < 4; ++i) {
+        const glm::vec3 c = center + right * (signs[i][0] * half.x) + forward * (signs[i][1] * half.y);
+        corners[i] = {c.x, c.z};
+    }
+    // The nearest point of the footprint within |x| <= half width: its corners inside the band, and its edges
+    // where they cross the band's sides.
+    float nearest = std::numeric_limits<float>::infinity();
+    for (int i = 0; i < 4; ++i) {
+        const glm::vec2 a = corners[i];
+        const glm::vec2 b = corners[(i + 1) % 4];
+        if (std::abs(a.x) <= half.x) nearest = std::min(nearest, a.y);
+        for (const float side : {-half.x, half.x}) {
+            if ((a.x - side) * (b.x - side) >= 0.0f) continue;
+            const float t = (side - a.x) / (b.x - a.x);
+            nearest = std::min(nearest, a.y + t * (b.y - a.y));
+        }
+    }
+    return nearest >= half.y + 0.5f * (settings().distanceBetweenDominoes() - 2.0f * half.y);
 }
 
 Domino* PlayerFacade::PlaceDomino() {
@@ -165,8 +206,7 @@ Domino* PlayerFacade::PlaceDomino() {
     const engine::Transform& piece = _playerDomino->transform();
     const glm::vec3 size = _playerDomino->boxCollider().size();
     const glm::vec3 halfExtents(size.x * 0.5f, CAST_HALF_HEIGHT, size.z * 0.5f);
-    const std::uint32_t mask =
-        ~(Layer::Bumper.mask() | (1u << static_cast<std::uint32_t>(gameObject().layer())));
+    const std::uint32_t mask = ~(Layer::Bumper.mask() | (1u << static_cast<std::uint32_t>(gameObject().layer())));
     engine::physics::RaycastHit hit;
     if (!physics->BoxCast(_playerDomino->center().position(), halfExtents, {0.0f, -1.0f, 0.0f}, hit, piece.rotation(),
                           CAST_DISTANCE, mask, engine::physics::QueryTriggerInteraction::Ignore))
@@ -183,9 +223,13 @@ Domino* PlayerFacade::PlaceDomino() {
     return &domino;
 }
 
-Observable<Unit> PlayerFacade::ToppleForwardAllAsync() { return ToppleAllAsync(true); }
+Observable<Unit> PlayerFacade::ToppleForwardAllAsync() {
+    return ToppleAllAsync(true);
+}
 
-Observable<Unit> PlayerFacade::ToppleBackAllAsync() { return ToppleAllAsync(false); }
+Observable<Unit> PlayerFacade::ToppleBackAllAsync() {
+    return ToppleAllAsync(false);
+}
 
 Observable<Unit> PlayerFacade::ToppleAllAsync(bool forward) {
     const engine::Weak<PlayerFacade> self = engine::Weak<PlayerFacade>::From(*this);
@@ -249,13 +293,17 @@ void PlayerFacade::ToggleFrontArrow(bool flag) {
     if (_playerDomino) _playerDomino->ToggleFrontArrow(flag);
 }
 
-engine::Transform& PlayerFacade::dominoTransform() const { return _playerDomino->transform(); }
+engine::Transform& PlayerFacade::dominoTransform() const {
+    return _playerDomino->transform();
+}
 
 const engine::rx::ReadOnlyReactiveProperty<bool>& PlayerFacade::IsAboutToFalling() const {
     return _refs.fallingDetector->IsAboutToFalling();
 }
 
-bool PlayerFacade::isAboutToFalling() const { return _refs.fallingDetector && _refs.fallingDetector->isAboutToFalling(); }
+bool PlayerFacade::isAboutToFalling() const {
+    return _refs.fallingDetector && _refs.fallingDetector->isAboutToFalling();
+}
 
 glm::vec3 PlayerFacade::fallingDirection() const {
     return _refs.fallingDetector ? _refs.fallingDetector->direction() : glm::vec3(0.0f);
@@ -265,9 +313,13 @@ const engine::rx::ReadOnlyReactiveProperty<bool>& PlayerFacade::IsInGoal() const
     return _refs.goalDetector->IsInGoal();
 }
 
-bool PlayerFacade::isInGoal() const { return _refs.goalDetector && _refs.goalDetector->isInGoal(); }
+bool PlayerFacade::isInGoal() const {
+    return _refs.goalDetector && _refs.goalDetector->isInGoal();
+}
 
-const std::shared_ptr<engine::Material>& PlayerFacade::material() const { return _playerDomino->material(); }
+const std::shared_ptr<engine::Material>& PlayerFacade::material() const {
+    return _playerDomino->material();
+}
 
 void PlayerFacade::setMaterial(std::shared_ptr<engine::Material> material) {
     _playerDomino->setMaterial(std::move(material));

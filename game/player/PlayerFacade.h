@@ -3,11 +3,10 @@
 // one down when the spacing, the way ahead and the ground allow, turns the detectors' reports into the crash,
 // falling, goal and moving states, and topples the trail. PlayerFacade::Settings is the player's tuning record.
 #include <cstdint>
+#include <glm/vec3.hpp>
 #include <memory>
 #include <optional>
 #include <string_view>
-
-#include <glm/vec3.hpp>
 
 #include "engine/core/Component.h"
 #include "engine/di/IInitializable.h"
@@ -118,7 +117,8 @@ public:
     // one counts) a domino is put down whenever the placement check passes, that frame included. Never emits;
     // disposing it ends both and the speed returns to 0.
     engine::rx::Observable<engine::rx::Unit> ControlAsync(ObservableFloatingStartPositionInput& input);
-    // The first domino at once; later ones only beyond the spacing, with the way ahead clear and the body grounded.
+    // The first domino at once; later ones only beyond the spacing, with the way ahead clear, the body grounded and,
+    // in a tight turn, the new piece far enough ahead of the newest one for a chain to tip it.
     void PlaceDominoIfPossible();
     // Puts one domino on whatever lies below the player domino; null (nothing placed) when the cast finds nothing.
     Domino* PlaceDomino();
@@ -164,6 +164,9 @@ public:
 
 private:
     engine::rx::Observable<engine::rx::Unit> ToppleAllAsync(bool forward);
+    // Whether a piece put down here would leave the newest one as much room to tip as a straight neighbour at the
+    // spacing does; the list is not empty.
+    bool LeavesRoomAheadOfNewest() const;
 
     References _refs;
     const Settings* _settings = nullptr;

@@ -9,22 +9,35 @@
 namespace clackway {
 namespace {
 
-float ClampDegrees(float degrees) { return std::isnan(degrees) ? 0.0f : std::clamp(degrees, 0.0f, 180.0f); }
+float ClampDegrees(float degrees) {
+    return std::isnan(degrees) ? 0.0f : std::clamp(degrees, 0.0f, 180.0f);
+}
+
+// Euler angles read back from a rotation carry float error (a 30-degree tilt at a 45-degree heading reads
+// 29.999996): the bounds take this much slack so that they stay inclusive.
+constexpr float READBACK_TOLERANCE_DEGREES = 1e-3f;
+
+bool Beyond(float angle, float threshold) {
+    return threshold - READBACK_TOLERANCE_DEGREES <= angle && angle <= 360.0f - threshold + READBACK_TOLERANCE_DEGREES;
+}
 
 }  // namespace
 
 TopplingDetector::Settings::Settings(float thresholdAbsAngleX, float thresholdAbsAngleZ)
     : _thresholdAbsAngleX(ClampDegrees(thresholdAbsAngleX)), _thresholdAbsAngleZ(ClampDegrees(thresholdAbsAngleZ)) {}
 
-void TopplingDetector::Settings::setThresholdAbsAngleX(float degrees) { _thresholdAbsAngleX = ClampDegrees(degrees); }
+void TopplingDetector::Settings::setThresholdAbsAngleX(float degrees) {
+    _thresholdAbsAngleX = ClampDegrees(degrees);
+}
 
-void TopplingDetector::Settings::setThresholdAbsAngleZ(float degrees) { _thresholdAbsAngleZ = ClampDegrees(degrees); }
+void TopplingDetector::Settings::setThresholdAbsAngleZ(float degrees) {
+    _thresholdAbsAngleZ = ClampDegrees(degrees);
+}
 
 bool TopplingDetector::Settings::IsToppling(glm::vec3 eulerAngles) const {
     const float x = eulerAngles.x;
     const float z = eulerAngles.z;
-    return (_thresholdAbsAngleX <= x && x <= 360.0f - _thresholdAbsAngleX) ||
-           (_thresholdAbsAngleZ <= z && z <= 360.0f - _thresholdAbsAngleZ);
+    return Beyond(x, _thresholdAbsAngleX) || Beyond(z, _thresholdAbsAngleZ);
 }
 
 void TopplingDetector::Inject(engine::di::Container& container) {

@@ -1,10 +1,8 @@
-#include "game/player/PlayerFacade.h"
+#include <gtest/gtest.h>
 
+#include <glm/geometric.hpp>
 #include <iterator>
 #include <vector>
-
-#include <gtest/gtest.h>
-#include <glm/geometric.hpp>
 
 #include "engine/core/Errors.h"
 #include "engine/core/GameObject.h"
@@ -15,6 +13,7 @@
 #include "game/player/CrashDetector.h"
 #include "game/player/Domino.h"
 #include "game/player/PlayerController.h"
+#include "game/player/PlayerFacade.h"
 #include "tests/support/HeadlessGame.h"
 #include "tests/support/TestPlayer.h"
 #include "tests/support/TestStage.h"
@@ -103,6 +102,28 @@ TEST_F(PlayerFacadeTest, NothingBelowPlacesNothing) {
     EXPECT_EQ(events, 1);
 }
 
+// A fall over an edge asks for one last domino with nothing below, and a goal can be reached with none placed:
+// neither may crash.
+TEST_F(PlayerFacadeTest, NoGroundAndAnEmptyTrailAnswerNull) {
+    EXPECT_EQ(facade().dominoList().first(), nullptr);
+    EXPECT_EQ(facade().dominoList().last(), nullptr);
+    MoveTo({100, 0, 0});
+    player.body().Move({0, -5.0f, 0});  // falling past the stage's edge
+    game.Step();
+    EXPECT_FALSE(player.controller().isGrounded());
+    EXPECT_EQ(facade().PlaceDomino(), nullptr);
+    EXPECT_EQ(facade().dominoList().last(), nullptr);
+    bool rested = false;
+    auto topple = facade().ToppleForwardAllAsync().Subscribe([&](const engine::rx::Unit&) { rested = true; });
+    EXPECT_TRUE(game.StepUntil([&] { return rested; }, 90));
+
+    MoveTo({0, 0, 0});
+    Domino* placed = facade().PlaceDomino();
+    ASSERT_NE(placed, nullptr);
+    EXPECT_EQ(facade().dominoList().first(), placed);
+    EXPECT_EQ(facade().dominoList().last(), placed);
+}
+
 TEST_F(PlayerFacadeTest, TheFirstDominoComesOnTheFirstFrameWithSpeed) {
     auto control = facade().ControlAsync(player.input()).Subscribe([](const engine::rx::Unit&) {});
     game.PointerDown({540, 900});
@@ -157,9 +178,11 @@ TEST_F(PlayerFacadeTest, TheFirstReportOfAFrameDecidesTheCrashTarget) {
     MoveTo({5, 0, 1});
     Domino* newest = facade().PlaceDomino();
     ASSERT_TRUE(older && newest);
-    engine::physics::Collider& wall = *TestStage::Wall({-5, 0.5f, 5}, {1, 1, 1}).GetComponent<engine::physics::BoxCollider>();
+    engine::physics::Collider& wall =
+        *TestStage::Wall({-5, 0.5f, 5}, {1, 1, 1}).GetComponent<engine::physics::BoxCollider>();
     engine::physics::Collider& olderBody = *older->gameObject().GetComponentInChildren<engine::physics::BoxCollider>();
-    engine::physics::Collider& newestBody = *newest->gameObject().GetComponentInChildren<engine::physics::BoxCollider>();
+    engine::physics::Collider& newestBody =
+        *newest->gameObject().GetComponentInChildren<engine::physics::BoxCollider>();
     MoveTo({-5, 0, -5});
 
     struct Case {
@@ -242,11 +265,12 @@ TEST_P(ToppleTimingTest, CompletesNoEarlierThanOneSecondAndOnlyWhenAllSleep) {
     const float start = engine::Time::time();
     float doneAt = 0.0f;
     auto sub = (forward ? facade().ToppleForwardAllAsync() : facade().ToppleBackAllAsync())
-                   .Subscribe([&](const engine::rx::Unit&) {
-                       done = true;
-                       doneAt = engine::Time::time();
-                   },
-                              [&] { completed = true; });
+                   .Subscribe(
+                       [&](const engine::rx::Unit&) {
+                           done = true;
+                           doneAt = engine::Time::time();
+                       },
+                       [&] { completed = true; });
     ASSERT_TRUE(game.StepUntil([&] { return done; }, 600));
     EXPECT_TRUE(completed);
     EXPECT_GE(doneAt - start, 1.0f - 1e-4f);
