@@ -1,8 +1,8 @@
 #pragma once
 // The player as a level would hold it, for tests: the game's domino and scaffold templates with their pools, the
-// player template laid out from content/player/player_template.json, its own container under the project container
-// (DominoInstaller, PlayerInstaller, PlayerSettingsInstaller), and a full-screen canvas input with the
-// floating-start steering input on top. Built at a start pose; the facade and the controller are initialised.
+// game's player template (PlayerPrefab, laid out from content/player/player_template.json), its own container under
+// the project container (DominoInstaller, PlayerInstaller, PlayerSettingsInstaller), and a full-screen canvas input
+// with the floating-start steering input on top. Built at a start pose; the facade and the controller are initialised.
 #include <glm/vec2.hpp>
 #include <glm/vec3.hpp>
 #include <memory>
