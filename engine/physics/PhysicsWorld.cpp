@@ -35,6 +35,7 @@ PhysicsWorld::Impl::Impl(const Settings& s) : settings(s) {
     live.reserve(256);
     settling.reserve(64);
     moved.reserve(256);
+    startOverlaps.reserve(16);
 }
 
 PhysicsWorld::Impl::~Impl() {
