@@ -38,6 +38,10 @@ void Component::Own(rx::Subscription subscription) {
 }
 
 RoutineHandle Component::StartRoutine(Routine routine) {
+    return StartRoutineKeeping(std::move(routine), nullptr);
+}
+
+RoutineHandle Component::StartRoutineKeeping(Routine routine, std::shared_ptr<void> keepAlive) {
     if (!routine.valid()) return {};
     if (_ending) return {};
     if (!_gameObject->activeInHierarchy()) {
@@ -46,7 +50,7 @@ RoutineHandle Component::StartRoutine(Routine routine) {
     }
     Engine& engine = _gameObject->scene().engine();
     if (engine._shuttingDown) return {};
-    return engine.routines().Start(std::move(routine), this);
+    return engine.routines().Start(std::move(routine), this, std::move(keepAlive));
 }
 
 void Component::StopRoutine(RoutineHandle handle) {

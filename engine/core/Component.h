@@ -4,7 +4,10 @@
 // FixedUpdate/Update/LateUpdate each frame while active and enabled, OnDestroy when it is destroyed at the end of
 // the frame. It owns its routines (stopped when the object is deactivated or destroyed) and subscriptions.
 #include <cstdint>
+#include <memory>
 #include <string>
+#include <type_traits>
+#include <utility>
 #include <vector>
 
 #include "engine/core/Object.h"
@@ -55,6 +58,15 @@ public:
     // Runs the routine now up to its first wait; it is stopped when this component is destroyed or its object
     // deactivated. On an inactive object nothing runs (an error is logged) and the handle is empty.
     RoutineHandle StartRoutine(Routine routine);
+    // Starts the routine that make() returns and keeps make alive as long as the routine, so a coroutine lambda's
+    // captured copies stay valid: StartRoutine([this, n] () -> Routine { ... }).
+    template <typename F>
+    requires(!std::is_same_v<std::decay_t<F>, Routine> &&
+             std::is_same_v<std::invoke_result_t<std::decay_t<F>&>, Routine>) RoutineHandle StartRoutine(F&& make) {
+        auto callable = std::make_shared<std::decay_t<F>>(std::forward<F>(make));
+        Routine routine = (*callable)();
+        return StartRoutineKeeping(std::move(routine), std::move(callable));
+    }
     void StopRoutine(RoutineHandle handle);
     void StopAllRoutines();
 
@@ -78,6 +90,7 @@ private:
 
     // Calls Awake/OnEnable/OnDisable so the hooks match the component's current state.
     void RefreshState();
+    RoutineHandle StartRoutineKeeping(Routine routine, std::shared_ptr<void> keepAlive);
 
     GameObject* _gameObject = nullptr;
     std::vector<rx::Subscription> _owned;

@@ -140,6 +140,10 @@ void Engine::EndOfFrame() {
     ForEachSystem([](EngineSystem& s) { s.OnEndOfFrame(); });
     FlushDestroyed();
     _sceneManager->ProcessPending();
+    // A stream that ended this frame (a scene load, say) resumes its awaiting routine in this frame.
+    ++_walkDepth;
+    _routines.RunSignaledPhase();
+    --_walkDepth;
 }
 
 int Engine::AddEndOfFrameHook(std::function<void()> fn) {

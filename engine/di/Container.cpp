@@ -59,6 +59,11 @@ Container& Container::CreateSubContainer() {
 }
 
 void Container::Own(rx::Subscription subscription) {
+    if (subscription.isEnded()) return;
+    if (_subscriptions.size() >= _pruneAt) {
+        std::erase_if(_subscriptions, [](const rx::Subscription& s) { return s.isEnded(); });
+        _pruneAt = std::max<std::size_t>(16, _subscriptions.size() * 2);
+    }
     _subscriptions.push_back(std::move(subscription));
 }
 

@@ -93,7 +93,10 @@ public:
     // A child container owned by this one.
     Container& CreateSubContainer();
     // Ends the subscription when the container is destroyed, before any owned object goes (`sub.AddTo(container)`).
+    // Subscriptions whose streams have ended are dropped as more come, so a long-lived container does not grow.
     void Own(rx::Subscription subscription);
+    // Subscriptions this container holds (ended ones not yet dropped included).
+    std::size_t subscriptionCount() const noexcept { return _subscriptions.size(); }
 
     // Creates every NonLazy binding of this container that has no object yet, in binding order.
     void InstantiateNonLazy();
@@ -134,6 +137,8 @@ private:
     std::unordered_map<TypeId, void*> _singles;
     std::vector<Owned> _owned;
     std::vector<rx::Subscription> _subscriptions;
+    // Own() drops ended subscriptions when the list reaches this size (doubling keeps it linear overall).
+    std::size_t _pruneAt = 16;
     bool _destroying = false;
 };
 

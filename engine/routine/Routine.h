@@ -55,7 +55,7 @@ struct RoutinePromiseValue<void> : RoutinePromiseBase {
 
 // A routine whose co_await yields a T (void: nothing).
 template <typename T = void>
-class RoutineOf {
+class [[nodiscard]] RoutineOf {
 public:
     struct promise_type : detail::RoutinePromiseValue<T> {
         RoutineOf get_return_object() { return RoutineOf(std::coroutine_handle<promise_type>::from_promise(*this)); }

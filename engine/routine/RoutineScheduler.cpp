@@ -1,7 +1,9 @@
 #include "engine/routine/RoutineScheduler.h"
 
 #include <algorithm>
+#include <string>
 
+#include "engine/core/Component.h"
 #include "engine/core/FrameClock.h"
 #include "engine/core/Log.h"
 
@@ -12,6 +14,10 @@ namespace {
 std::uint64_t nextRoutineId = 1;
 // Frame lengths are floats: a wait of 1 s over fifty 0.02f frames must end on the fiftieth.
 constexpr double TIME_TOLERANCE = 1e-5;
+// The name of the routine's object, for its error lines.
+std::string OwnerName(const detail::RoutineRecord& record) {
+    return record.owner ? record.owner->name() : std::string("no object");
+}
 }  // namespace
 
 namespace detail {
@@ -47,11 +53,16 @@ RoutineScheduler::~RoutineScheduler() {
 }
 
 RoutineHandle RoutineScheduler::Start(Routine routine, Component* owner) {
+    return Start(std::move(routine), owner, nullptr);
+}
+
+RoutineHandle RoutineScheduler::Start(Routine routine, Component* owner, std::shared_ptr<void> keepAlive) {
     if (!routine.valid() || routine.done()) return {};
     auto record = std::make_unique<detail::RoutineRecord>();
     record->scheduler = this;
     record->id = nextRoutineId++;
     record->owner = owner;
+    record->keepAlive = std::move(keepAlive);
     record->root = std::move(routine);
     record->leaf = record->root.handle();
     record->root.handle().promise().record = record.get();
@@ -71,12 +82,13 @@ void RoutineScheduler::Resume(detail::RoutineRecord& record) {
     record.running = false;
     if (record.root.done()) {
         if (auto error = record.root.handle().promise().error) {
+            const std::string owner = OwnerName(record);
             try {
                 std::rethrow_exception(error);
             } catch (const std::exception& e) {
-                Log::Error("a routine failed: {}", e.what());
+                Log::Error("a routine of '{}' failed: {}", owner, e.what());
             } catch (...) {
-                Log::Error("a routine failed with an unknown exception");
+                Log::Error("a routine of '{}' failed with an unknown exception", owner);
             }
         }
         Finish(record);
@@ -90,6 +102,7 @@ void RoutineScheduler::Finish(detail::RoutineRecord& record) {
     record.owner = nullptr;
     record.wait = detail::WaitKind::None;
     record.root.Reset();
+    record.keepAlive.reset();
     _dirty = true;
 }
 
@@ -142,9 +155,10 @@ bool RoutineScheduler::Check(detail::RoutineRecord& record, bool until) {
     try {
         return (*record.predicate)() == until;
     } catch (const std::exception& e) {
-        Log::Error("a routine's wait condition failed: {}; the routine is stopped", e.what());
+        Log::Error("a wait condition of a routine of '{}' failed: {}; the routine is stopped", OwnerName(record),
+                   e.what());
     } catch (...) {
-        Log::Error("a routine's wait condition failed; the routine is stopped");
+        Log::Error("a wait condition of a routine of '{}' failed; the routine is stopped", OwnerName(record));
     }
     Finish(record);
     return false;
@@ -191,7 +205,19 @@ void RoutineScheduler::RunEndOfFramePhase() {
     const std::size_t count = _records.size();
     for (std::size_t i = 0; i < count; ++i) {
         detail::RoutineRecord& r = *_records[i];
-        if (r.stopped || r.running || r.wait != detail::WaitKind::EndOfFrame) continue;
+        if (r.stopped || r.running) continue;
+        const bool signaled = r.wait == detail::WaitKind::Signal && r.signaled;
+        if (r.wait != detail::WaitKind::EndOfFrame && !signaled) continue;
+        Resume(r);
+    }
+    Compact();
+}
+
+void RoutineScheduler::RunSignaledPhase() {
+    const std::size_t count = _records.size();
+    for (std::size_t i = 0; i < count; ++i) {
+        detail::RoutineRecord& r = *_records[i];
+        if (r.stopped || r.running || r.wait != detail::WaitKind::Signal || !r.signaled) continue;
         Resume(r);
     }
     Compact();

@@ -24,6 +24,8 @@ struct RoutineRecord {
     RoutineScheduler* scheduler = nullptr;
     std::uint64_t id = 0;
     Component* owner = nullptr;
+    // What the routine's frame refers to (the callable it was made from); declared first so it outlives the frame.
+    std::shared_ptr<void> keepAlive;
     Routine root;
     std::coroutine_handle<> leaf;
     WaitKind wait = WaitKind::None;
@@ -52,6 +54,8 @@ public:
 
     // Runs the routine at once up to its first wait; owner (may be null) stops it when destroyed or deactivated.
     RoutineHandle Start(Routine routine, Component* owner = nullptr);
+    // As above; keepAlive is held until the routine's frame is gone (the callable a coroutine lambda came from).
+    RoutineHandle Start(Routine routine, Component* owner, std::shared_ptr<void> keepAlive);
     // Stops the routine (its frame is destroyed once it is not running); false if it already ended.
     bool Stop(RoutineHandle handle);
     // Stops every routine the component owns.
@@ -65,8 +69,10 @@ public:
 
     // The engine's frame phase: resumes routines waiting on a frame, game or real time, a predicate or a signal.
     void RunFramePhase();
-    // The engine's end of frame: resumes routines waiting for it.
+    // The engine's end of frame: resumes routines waiting for it, and those whose awaited stream has delivered.
     void RunEndOfFramePhase();
+    // The last pass of a frame (after scene loads): resumes routines whose awaited stream has delivered since.
+    void RunSignaledPhase();
 
     const FrameClock& clock() const { return _clock; }
 

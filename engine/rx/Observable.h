@@ -435,7 +435,8 @@ private:
             return Subscription{};
         }
         state->upstream = std::move(inner);
-        return Subscription([state] { state->Dispose(); });
+        const bool* ended = &state->stopped;
+        return Subscription([state] { state->Dispose(); }, ended);
     }
 
     std::shared_ptr<const SubscribeFn> _subscribe;

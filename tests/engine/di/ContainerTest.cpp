@@ -8,6 +8,7 @@
 #include "engine/di/IInitializable.h"
 #include "engine/di/Injectable.h"
 #include "engine/di/Installer.h"
+#include "engine/rx/Subject.h"
 
 namespace engine::di {
 namespace {
@@ -303,4 +304,22 @@ TEST(ContainerTest, TypeNamesAreReadable) {
 }
 
 }  // namespace
+TEST(ContainerOwnTest, SubscriptionsWhoseStreamsEndedAreDroppedSoRepeatedParkingDoesNotGrow) {
+    Container project;
+    rx::Subject<int> forever;
+    project.Own(forever.AsObservable().Subscribe([](const int&) {}));
+    for (int load = 0; load < 200; ++load) {
+        rx::Subject<rx::Unit> done;
+        project.Own(done.AsObservable().Subscribe([](const rx::Unit&) {}));
+        done.OnNext(rx::Unit{});
+        done.OnCompleted();
+    }
+    EXPECT_LE(project.subscriptionCount(), 17u);
+    int heard = 0;
+    project.Own(forever.AsObservable().Subscribe([&heard](const int&) { ++heard; }));
+    forever.OnNext(1);
+    EXPECT_EQ(heard, 1) << "live subscriptions stay";
+    EXPECT_TRUE(forever.hasObservers());
+}
+
 }  // namespace engine::di

@@ -7,6 +7,7 @@
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
+#include "engine/core/Scene.h"
 #include "engine/core/Weak.h"
 #include "engine/routine/Routine.h"
 #include "engine/routine/Waits.h"
@@ -240,8 +241,49 @@ TEST_F(RoutineTest, FailuresAreLoggedAndSurfaceInTheAwaitingRoutine) {
     engine.Step(0.1f);
     engine::Log::SetConsoleEnabled(true);
     EXPECT_FALSE(caught.empty());
-    EXPECT_TRUE(capture.Contains(engine::LogLevel::Error, "a routine failed: late failure"));
+    EXPECT_TRUE(capture.Contains(engine::LogLevel::Error, "a routine of 'runner' failed: late failure"));
     EXPECT_EQ(engine.routines().count(), 0u);
+}
+
+TEST_F(RoutineTest, ACoroutineLambdaStartedDirectlyKeepsItsCapturesAsLongAsTheRoutine) {
+    std::vector<std::string> seen;
+    {
+        std::string word = "kept";
+        runner.StartRoutine([word, &seen]() -> Routine {
+            co_await engine::NextFrame();
+            seen.push_back(word);
+        });
+    }
+    engine.Step(0.1f);
+    EXPECT_EQ(seen, (std::vector<std::string>{"kept"}));
+    EXPECT_EQ(engine.routines().count(), 0u);
+}
+
+TEST_F(RoutineTest, AnAwaitedStreamThatDeliversLateInTheFrameResumesInThatFrame) {
+    engine.sceneManager().RegisterScene("Extra", [](engine::Scene&) {});
+    // Emits at every end of frame, after the end-of-frame routines have run.
+    engine::rx::Subject<engine::rx::Unit> late;
+    engine.AddEndOfFrameHook([&late] { late.OnNext(engine::rx::Unit{}); });
+    struct Case {
+        const char* name;
+        std::function<engine::rx::Observable<engine::rx::Unit>()> source;
+    };
+    const Case cases[] = {
+        {"end-of-frame emission", [&late] { return late.AsObservable(); }},
+        {"scene load", [this] { return engine.sceneManager().LoadScene("Extra", engine::LoadSceneMode::Additive); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const auto source = c.source();
+        std::int64_t resumedAt = -1;
+        runner.Run([source, &resumedAt](Runner&) -> Routine {
+            co_await engine::Await(source);
+            resumedAt = Engine::Current()->clock().frameCount;
+        });
+        const std::int64_t frame = engine.clock().frameCount + 1;
+        engine.Step(0.1f);
+        EXPECT_EQ(resumedAt, frame);
+    }
 }
 
 }  // namespace
