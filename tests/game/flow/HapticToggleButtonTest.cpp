@@ -9,16 +9,18 @@
 namespace clackway {
 namespace {
 
-struct HapticToggleFixture : ::testing::Test {
-    HapticToggleFixture() {
+struct HapticRig {
+    explicit HapticRig(bool startsOn) {
         engine::GameObject& object = hud.Child("Haptic");
         onButton = &MakeButton("On", object);
         offButton = &MakeButton("Off", object);
         toggle = &object.AddComponent<HapticToggleButton>();
         toggle->setOnButton(*onButton);
         toggle->setOffButton(*offButton);
+        toggle->setStartsOn(startsOn);
+        hud.Start(*toggle);
     }
-    ~HapticToggleFixture() override { TapticEngine::Reset(); }
+    ~HapticRig() { TapticEngine::Reset(); }
 
     engine::ui::Button& MakeButton(const char* name, engine::GameObject& parent) {
         engine::GameObject& object = hud.Child(name, &parent);
@@ -38,37 +40,36 @@ struct HapticToggleFixture : ::testing::Test {
     HapticToggleButton* toggle = nullptr;
 };
 
-TEST_F(HapticToggleFixture, AppliesItsStartingValueThroughTheSetter) {
+TEST(HapticToggleButton, AppliesItsStartingValueThroughTheSetter) {
     for (bool startsOn : {false, true}) {
-        toggle->setStartsOn(startsOn);
-        hud.Start(*toggle);
-        ExpectState(startsOn);
+        // The switch starts the other way, so that only the setter can have put it right.
+        TapticEngine::setEnabled(!startsOn);
+        HapticRig rig(startsOn);
+        rig.ExpectState(startsOn);
     }
 }
 
-TEST_F(HapticToggleFixture, ClicksInvertTheSwitchOncePerFrameWhateverTheirNumber) {
-    toggle->setStartsOn(false);
-    hud.Start(*toggle);
+TEST(HapticToggleButton, ClicksInvertTheSwitchOncePerFrameWhateverTheirNumber) {
+    HapticRig rig(false);
+    rig.offButton->Click();
+    rig.offButton->Click();  // the same frame
+    rig.hud.game.Step();
+    rig.ExpectState(true);
 
-    offButton->Click();
-    offButton->Click();  // the same frame
-    hud.game.Step();
-    ExpectState(true);
+    rig.hud.game.Step();  // no click, no change
+    rig.ExpectState(true);
 
-    hud.game.Step();  // no click, no change
-    ExpectState(true);
-
-    onButton->Click();
-    hud.game.Step();
-    ExpectState(false);
+    rig.onButton->Click();
+    rig.hud.game.Step();
+    rig.ExpectState(false);
 }
 
-TEST_F(HapticToggleFixture, TheSetterDrivesTheButtonsAndTheHapticsSwitch) {
-    hud.Start(*toggle);
-    toggle->setIsOn(false);
-    ExpectState(false);
-    toggle->setIsOn(true);
-    ExpectState(true);
+TEST(HapticToggleButton, TheSetterDrivesTheButtonsAndTheHapticsSwitch) {
+    HapticRig rig(true);
+    rig.toggle->setIsOn(false);
+    rig.ExpectState(false);
+    rig.toggle->setIsOn(true);
+    rig.ExpectState(true);
 }
 
 }  // namespace
