@@ -7,6 +7,8 @@
 #include "engine/core/Transform.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/CharacterController.h"
+#include "game/levels/CoinPickerTag.h"
+#include "game/levels/KeyPickerTag.h"
 #include "game/levels/Layer.h"
 #include "game/player/CrashDetector.h"
 #include "game/player/DominoPutter.h"
@@ -67,6 +69,9 @@ Parts Build(const PlayerTemplateSettings& layout, glm::vec3 start, float heading
     parts.body->setSkinWidth(layout.bodySkinWidth);
     parts.body->setCenter({0.0f, parts.body->height() * 0.5f, 0.0f});
     parts.body->setGravity({0.0f, layout.bodyGravity, 0.0f});
+    // The body's collider is what touches coins and keys on the stage.
+    bodyObject.AddComponent<CoinPickerTag>();
+    bodyObject.AddComponent<KeyPickerTag>();
     parts.controller = &bodyObject.AddComponent<PlayerController>();
     parts.controller->setCharacterController(parts.body);
     // Only its size is read (the footprint of the placement cast): it takes no part in the simulation.

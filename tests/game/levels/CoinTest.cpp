@@ -104,11 +104,11 @@ TEST_F(CoinTest, TheFactoryMakesInjectedCopiesThatReportPickUps) {
     EXPECT_EQ(rig.coins[0], &made);
 }
 
-TEST(CoinWithPlayer, TheSteeredPlayerPicksACoinWithoutCrashingIntoIt) {
+TEST(CoinWithPlayer, TheSteeredPlayerPicksACoinUpWithoutCrashingIntoIt) {
     CoinRig rig("CoinWithPlayer");
     testing::TestStage::Ground(0, 0, 20, 20);
     testing::TestPlayer player(rig.game);
-    player.body().gameObject().AddComponent<CoinPickerTag>();
+    ASSERT_NE(player.body().GetComponent<CoinPickerTag>(), nullptr);  // the player template carries the marker
     rig.Place(CoinPrefabs::Coin(rig.settings), {0, 0, 1.5f});
     // Placed dominoes touch the crash volume too; anything else is reported without a domino.
     int crashes = 0;
