@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
+#include <vector>
 
 #include "engine/ui/Button.h"
 #include "engine/ui/EventSystem.h"
@@ -199,6 +201,31 @@ TEST_F(ScratchSceneTest, LeavingWhileWaitingForAnAdvertShowsNone) {
     rig.game.Step(ContinueSceneRig::Frames(3));
     EXPECT_TRUE(rig.ads().history().empty());
     EXPECT_EQ(rig.skins().keyCount(), 0);
+}
+
+TEST_F(ScratchSceneTest, IdleShakesVisitEveryClosedChestOnceARoundAndSkipOpenedOnes) {
+    ContinueSceneRig rig("ScratchShake", Mode::Never);
+    Open(rig, 3);
+    OpenChest(rig, 4);
+    std::vector<int> shaken;
+    std::vector<bool> wasPlaying(ScratchController::NUM_OF_BOX, false);
+    const float interval = controller().variables().shakeBoxInterval;
+    for (int frame = 0; frame < ContinueSceneRig::Frames(2 * ScratchController::NUM_OF_BOX * interval); ++frame) {
+        for (int i = 0; i < ScratchController::NUM_OF_BOX; ++i) {
+            const bool playing = Chest(rig, i).shakeChestTimeline().isPlaying();
+            if (playing && !wasPlaying[static_cast<std::size_t>(i)]) shaken.push_back(i);
+            wasPlaying[static_cast<std::size_t>(i)] = playing;
+        }
+        rig.game.Step();
+    }
+    // Eight closed chests, each once a round, in the same order both rounds; the opened one never.
+    ASSERT_GE(shaken.size(), 16u);
+    std::vector<int> round(shaken.begin() + 1, shaken.begin() + 9);
+    std::vector<int> sorted = round;
+    std::sort(sorted.begin(), sorted.end());
+    EXPECT_EQ(sorted, (std::vector<int>{0, 1, 2, 3, 5, 6, 7, 8}));
+    EXPECT_EQ(std::count(shaken.begin(), shaken.end(), 4), 0);
+    EXPECT_EQ(std::vector<int>(shaken.begin() + 9, shaken.begin() + 17), round);
 }
 
 TEST_F(ScratchSceneTest, WithEveryKeySkinOwnedTheRoomHoldsOnlyCoins) {
