@@ -32,8 +32,10 @@
 #include "game/flow/LevelFailedSignal.h"
 #include "game/flow/PlacedDominoSignal.h"
 #include "game/flow/SceneLoader.h"
+#include "game/flow/SwitchItem.h"
 #include "game/levels/LevelVO.h"
 #include "game/player/PlayerFacade.h"
+#include "game/progression/chest_room/ScratchItem.h"
 #include "game/scenes/ContinueScene.h"
 #include "game/scenes/GameApplication.h"
 #include "game/scenes/GameScene.h"
@@ -44,6 +46,7 @@
 #include "game/scenes/ScratchScene.h"
 #include "game/services/NativeUtils.h"
 #include "game/services/NativeUtilsPlugin_Desktop.h"
+#include "platform/AdsKit.h"
 
 namespace clackway {
 
@@ -110,6 +113,8 @@ struct AutoplayDriver::State {
 
     // The current attempt.
     engine::di::Container* gameContainer = nullptr;
+    // The loaded game scene's id: a reload makes a new one (its container may reuse the old one's address).
+    std::uint64_t gameSceneId = 0;
     std::int32_t levelNumber = 0;
     int placed = 0;
     int coins = 0;
@@ -284,6 +289,12 @@ struct AutoplayDriver::State {
         if (!facade || !level || level->linePoints().size() < 2) return;
         const float reach = facade->settings().maxInputDistanceBetweenStartAndCurrent() * engine::ui::Screen::scale();
         const glm::vec2 dir = SteeringDirection(*facade, *level);
+        if (frame % 30 == 0) {
+            const glm::vec3 at = facade->dominoTransform().position();
+            engine::Log::Debug(
+                "autoplay: level {} at ({:.2f}, {:.2f}, {:.2f}) segment {} of {} steering ({:.2f}, {:.2f})",
+                levelNumber, at.x, at.y, at.z, segment, level->linePoints().size() - 1, dir.x, dir.y);
+        }
         if (!pointerDown) {
             anchor = engine::ui::Screen::size() * glm::vec2(0.5f, 0.4f);
             Pointer().Down(anchor);
@@ -306,6 +317,7 @@ struct AutoplayDriver::State {
         engine::GameObject* object = scenes::FindObject(scene, std::string(name));
         if (!Tappable(object)) return false;
         const glm::vec2 at = engine::ui::RectTransform::On(*object).worldRect().center();
+        engine::Log::Debug("autoplay: taps {} in {} at ({:.0f}, {:.0f})", name, scene.name(), at.x, at.y);
         Pointer().Down(at);
         tapRelease = at;
         lastTapFrame = frame;
@@ -349,8 +361,17 @@ struct AutoplayDriver::State {
             TryTap(scene, LevelClearedSceneObjects::TAP_TO_NEXT_TEXT);
         } else if (name == ScratchSceneLoader::SCENE_NAME) {
             if (TryTap(scene, ScratchSceneObjects::DIALOG_CLOSE_BUTTON)) return;
-            for (int chest : chestOrder)
+            // Chests open only while there are keys to choose with.
+            engine::GameObject* controls = scenes::FindObject(scene, "Controls");
+            const ControlSwitchItem* control = controls ? controls->GetComponent<ControlSwitchItem>() : nullptr;
+            const bool choosing = !control || control->value() == ControlSwitchItem::Value::ChooseKey;
+            for (int chest : chestOrder) {
+                if (!choosing) break;
+                engine::GameObject* object = scenes::FindObject(scene, ScratchSceneObjects::Chest(chest));
+                const ScratchItem* item = object ? object->GetComponent<ScratchItem>() : nullptr;
+                if (item && item->IsOpened()) continue;
                 if (TryTap(scene, ScratchSceneObjects::Chest(chest))) return;
+            }
             if (advert(ScratchSceneObjects::REWARD_BUTTON)) return;
             if (TryTap(scene, ScratchSceneObjects::NEXT_BUTTON)) return;
             TryTap(scene, ScratchSceneObjects::CANCEL_BUTTON);
@@ -372,7 +393,11 @@ struct AutoplayDriver::State {
         AnswerReviewDialog();
 
         engine::di::Container* game = app.sceneLoading().SceneContainer(GameSceneLoader::SCENE_NAME);
-        if (game && game != gameContainer) StartAttempt(*game);
+        const engine::Scene* gameScene = app.engine().sceneManager().GetSceneByName(GameSceneLoader::SCENE_NAME);
+        if (game && gameScene && gameScene->id() != gameSceneId) {
+            gameSceneId = gameScene->id();
+            StartAttempt(*game);
+        }
         if (!game) gameContainer = nullptr;
 
         engine::Scene* top = TopScene();
@@ -384,6 +409,8 @@ struct AutoplayDriver::State {
             Progress();
         }
         if (!top) return;
+        // A player waits for an advert on screen to end before touching anything else.
+        if (platform::AdsKit::Instance().isShowing()) return;
         if (topName != GameSceneLoader::SCENE_NAME) {
             Release();
             AnswerScene(*top);
@@ -423,7 +450,9 @@ AutoplayDriver::Result AutoplayDriver::Run() {
         }
         if (s.frame - s.lastProgressFrame > STALL_FRAMES) {
             s.result.gaveUp = true;
-            s.result.stall = fmt::format("nothing happened for {} frames in scene '{}'", STALL_FRAMES, s.topScene);
+            std::string open;
+            for (engine::Scene* scene : s.app.engine().sceneManager().loadedScenes()) open += " " + scene->name();
+            s.result.stall = fmt::format("nothing happened for {} frames; open scenes:{}", STALL_FRAMES, open);
             engine::Log::Error("Autoplay stalled: {}", s.result.stall);
             break;
         }

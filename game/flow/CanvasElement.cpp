@@ -11,6 +11,8 @@ engine::ui::RectTransform& CanvasElement::rectTransform() {
     return found;
 }
 
-void CanvasElement::SetVisible(bool visible) { gameObject().SetActive(visible); }
+void CanvasElement::SetVisible(bool visible) {
+    gameObject().SetActive(visible);
+}
 
 }  // namespace clackway

@@ -13,6 +13,7 @@
 #include "game/flow/PlacedDominoSignal.h"
 #include "game/flow/ReadyToToppleSignal.h"
 #include "game/flow/RetrySignal.h"
+#include "game/flow/SceneLoader.h"
 #include "game/flow/StartLevelSignal.h"
 #include "game/flow/StartNextLevelSignal.h"
 #include "game/flow/StartTopplingSignal.h"
@@ -35,6 +36,13 @@ void SignalInstaller::InstallBindings(engine::di::Container& container) {
     bus.DeclareSignal<ContinueSignal>();
     bus.DeclareSignal<FailedRetrySignal>();
     bus.DeclareSignal<RetrySignal>();
+
+    // The load outlives the scene that asked for it (it replaces that scene), so the project container keeps it.
+    engine::di::Container* project = &container;
+    container.BindSignal<LoadLevelSignal, GameSceneLoader>(
+        [project](const LoadLevelSignal& signal, GameSceneLoader& loader) {
+            project->Own(loader.LoadAsync(signal.level(), signal.coin()).Subscribe([](const engine::rx::Unit&) {}));
+        });
 }
 
 }  // namespace clackway

@@ -1,5 +1,6 @@
 #pragma once
-// Declares every signal of the game on the project-wide bus, so that each scene can fire and hear them.
+// Declares every signal of the game on the project-wide bus, so that each scene can fire and hear them, and
+// loads the game scene on every LoadLevelSignal (through the project's GameSceneLoader).
 #include "engine/di/Installer.h"
 
 namespace clackway {

@@ -13,6 +13,7 @@
 #include "engine/resources/ResourcesJson.h"
 #include "game/levels/ContentJson.h"
 #include "game/levels/Goal.h"
+#include "game/player/IgnoreCrashTag.h"
 
 namespace clackway {
 namespace {
@@ -64,6 +65,8 @@ engine::Prefab GoalTemplate::MakePrefab() const {
                               trigger.setIsTrigger(true);
                               trigger.setCenter(goal.triggerCenter);
                               trigger.setSize(goal.triggerSize);
+                              // Reaching the goal is no crash: the player's crash volume passes through it.
+                              triggerObject.AddComponent<IgnoreCrashTag>();
 
                               auto& left = Emitter(root, "ConfettiL", goal);
                               auto& right = Emitter(root, "ConfettiR", goal);
