@@ -60,7 +60,10 @@ void ProjectInstaller::InstallBindings(engine::di::Container& container) {
 
     BindCopy(container, _refs.skinMastersAsset->masters());
     BindCopy(container, *_refs.requiredSkinPointMasterAsset);
-    container.Bind<IRemoteConfig>().FromInstance(std::make_unique<RemoteConfig>());
+    if (_refs.remoteConfig)
+        container.Bind<IRemoteConfig>().FromInstance(*_refs.remoteConfig);
+    else
+        container.Bind<IRemoteConfig>().FromInstance(std::make_unique<RemoteConfig>());
 
     engine::di::SceneLoading& loading = *_refs.sceneLoading;
     BindLoader<GameSceneLoader>(container, loading, _refs.backgroundCamera);

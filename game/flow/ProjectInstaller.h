@@ -14,6 +14,7 @@ namespace clackway {
 
 class ApplicationSettings;
 class BackgroundCamera;
+class IRemoteConfig;
 class LevelThemeMastersAsset;
 class RequiredSkinPointMasterAsset;
 class SkinMastersAsset;
@@ -29,6 +30,8 @@ public:
         // The scene-loading service and the loading background the scene loaders use.
         engine::di::SceneLoading* sceneLoading = nullptr;
         BackgroundCamera* backgroundCamera = nullptr;
+        // The remote configuration to use instead of the built-in one (tests); null: a RemoteConfig.
+        IRemoteConfig* remoteConfig = nullptr;
     };
 
     // Seconds of real time within which a second back press quits.

@@ -14,6 +14,7 @@
 #include "game/player/DominoPutAnimator.h"
 #include "game/player/DominoSkinContainer.h"
 #include "game/player/TopplingDetector.h"
+#include "game/services/TapticEngine.h"
 
 namespace clackway {
 
@@ -58,6 +59,7 @@ void Domino::Initialize() {
         _disposables.Add(
             IsToppling().Where([](bool toppling) { return toppling; }).First().Subscribe([this](const bool&) {
                 if (_refs.rigidbody) _refs.rigidbody->setSettleable(true);
+                TapticEngine::Feedback(TapticEngine::FeedbackType::ImpactLight);
                 _firstTopple.OnNext(engine::rx::Unit{});
             }));
     }

@@ -5,11 +5,12 @@
 #include "engine/ui/ObservableEventTrigger.h"
 #include "engine/ui/Screen.h"
 #include "engine/ui/UiSystem.h"
+#include "game/services/NativeUtils.h"
 
 namespace clackway {
 
 float ObservableCanvasInput::scale() {
-    return engine::ui::Screen::scale();
+    return NativeUtils::GetScale();
 }
 
 glm::vec2 ObservableCanvasInput::ToInputUnits(glm::vec2 raw) {

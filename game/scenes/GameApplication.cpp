@@ -64,6 +64,7 @@ GameApplication::GameApplication(Options options) {
     refs.requiredSkinPointMasterAsset = &RequiredSkinPointMasterAsset::Load(resources);
     refs.sceneLoading = _sceneLoading.get();
     refs.backgroundCamera = &backgroundCamera;
+    refs.remoteConfig = options.remoteConfig;
     installer.SetReferences(refs);
 
     _project->AddInstaller(std::make_unique<SignalBusInstaller>());

@@ -26,6 +26,8 @@ class UiSystem;
 
 namespace clackway {
 
+class IRemoteConfig;
+
 class GameApplication {
 public:
     // Frame length of headless runs: the engine steps at this fixed rate.
@@ -34,9 +36,11 @@ public:
     static constexpr const char* LOADING_SCENE = "Loading";
     static constexpr const char* INITIALIZE_SCENE = "Initialize";
 
-    // What differs between runs: the seed of the engine's random numbers.
+    // What differs between runs: the seed of the engine's random numbers, and for tests a remote configuration
+    // of their own (it must outlive the application).
     struct Options {
         std::uint32_t seed = 1;
+        IRemoteConfig* remoteConfig = nullptr;
     };
 
     // Builds the engine and the project container; nothing is loaded yet. The data folder must be set first.

@@ -14,7 +14,9 @@
 #include "engine/core/Scene.h"
 #include "engine/core/Transform.h"
 #include "engine/di/Container.h"
+#include "engine/di/IInitializable.h"
 #include "engine/di/SceneContext.h"
+#include "engine/physics/PhysicsSystem.h"
 #include "engine/render/Camera.h"
 #include "engine/resources/ResourcesJson.h"
 #include "engine/ui/Button.h"
@@ -103,6 +105,14 @@ const nlohmann::json& Member(const nlohmann::json& json, std::string_view name, 
     if (!it->is_object()) throw engine::resources::ContentError(file, field, "must be an object");
     return *it;
 }
+
+// Warms the physics up once the stage and the pools stand, so the first frame of play pays for nothing new.
+class PhysicsPrewarm final : public engine::Component, public engine::di::IInitializable {
+public:
+    void Initialize() override {
+        if (engine::physics::PhysicsSystem* physics = engine::physics::PhysicsSystem::Current()) physics->Prewarm();
+    }
+};
 
 glm::vec3 Vec3(const nlohmann::json& json, std::string_view name, const std::string& file, std::string_view where) {
     const auto v = RequireField<std::vector<float>>(json, name, file, where);
@@ -280,6 +290,8 @@ void BuildGameScene(engine::Scene& scene, engine::di::SceneContext& context) {
     auto& environments = environmentObject.AddComponent<Environments>();
     environments.Setup(stageParent.transform(), &lineHolder.adapter(), dominoTemplate);
 
+    // After the stage in the scene's order, so its Initialize finds the stage built.
+    scene.CreateGameObject("PhysicsPrewarm").AddComponent<PhysicsPrewarm>();
     auto& evaluator = scene.CreateGameObject("Evaluator").AddComponent<Evaluator>();
     auto& accountant = scene.CreateGameObject("Accountant").AddComponent<Accountant>();
 

@@ -139,4 +139,8 @@ void NativeUtilsPlugin_Desktop::OpenUrl(std::string_view url) {
     if (_urlOpener) _urlOpener(url);
 }
 
+float NativeUtilsPlugin_Desktop::GetScale() {
+    return engine::ui::Screen::scale();
+}
+
 }  // namespace clackway

@@ -45,7 +45,8 @@ public:
     std::string GetBuildNumber() override;
     float GetWidth() override;
     float GetHeight() override;
-    float GetScale() override { return 1.0f; }
+    // The window's display scale (1 headless and on ordinary screens).
+    float GetScale() override;
     float GetSafeAreaTop() override { return 0.0f; }
     float GetSafeAreaBottom() override { return 0.0f; }
     void ShowWebView(std::string_view url) override;
