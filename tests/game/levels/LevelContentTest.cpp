@@ -47,7 +47,9 @@ TEST(LevelContentTest, AuthoredLevelSetsLoadAndEveryLevelIsPlayable) {
     EXPECT_EQ(level.segments().back().endPoint, level.master().goalPoint());
     std::size_t curves = 0;
     for (std::size_t i = 0; i < level.segments().size(); ++i) {
-        if (i > 0) EXPECT_EQ(level.segments()[i].startPoint, level.segments()[i - 1].endPoint);
+        if (i > 0) {
+            EXPECT_EQ(level.segments()[i].startPoint, level.segments()[i - 1].endPoint);
+        }
         curves += level.segments()[i].lineType == LineSegment::LineType::Curve;
     }
     EXPECT_GE(curves, 1u);
