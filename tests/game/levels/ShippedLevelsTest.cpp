@@ -180,8 +180,11 @@ TEST(ShippedLevels, RoutesAreSteerableOnTheFloorAndEndInTheGoal) {
                 EXPECT_LT(glm::distance(d.position, prev.position), 0.5f * height);
                 EXPECT_LT(std::abs(d.rotationY - prev.rotationY), 15.0f);
             }
-            for (const Sample& sample : route)
-                if (sample.s < length - 1.0f) ASSERT_GE(glm::distance(sample.p, Flat(d.position)), 0.8f);
+            for (const Sample& sample : route) {
+                if (sample.s < length - 1.0f) {
+                    ASSERT_GE(glm::distance(sample.p, Flat(d.position)), 0.8f);
+                }
+            }
         }
 
         // Coins lie on the way; keys only where the built-in key levels put them.
