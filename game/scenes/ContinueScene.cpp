@@ -23,12 +23,6 @@ namespace {
 
 constexpr std::string_view FILE_NAME = "scenes/continue.json";
 
-const nlohmann::json& Member(const nlohmann::json& object, std::string_view name) {
-    static const nlohmann::json EMPTY = nlohmann::json::object();
-    const auto found = object.find(name);
-    return found == object.end() ? EMPTY : *found;
-}
-
 ContinueButton& CreateContinueButton(engine::Transform& canvas, const nlohmann::json& json) {
     engine::ui::Image& image = CreateUiImage(std::string(ContinueSceneObjects::CONTINUE_BUTTON), canvas,
                                              UiElementLayout::ReadMember(json, "button", FILE_NAME));
@@ -55,17 +49,11 @@ ContinueButton& CreateContinueButton(engine::Transform& canvas, const nlohmann::
 void BuildContinueScene(engine::Scene& scene, engine::di::SceneContext&) {
     const nlohmann::json& json = engine::resources::Resources::Instance().LoadJson(CONTINUE_SCENE_LAYOUT);
 
-    scene.CreateGameObject("EventSystem").AddComponent<engine::ui::EventSystem>();
-    engine::ui::Canvas& canvas = CreateOverlayCanvas(scene, "ContinueCanvas", Member(json, "canvas"), FILE_NAME);
+    engine::ui::Canvas& canvas = CreateBlockingOverlay(scene, "ContinueCanvas", json, FILE_NAME);
     engine::Transform& root = canvas.gameObject().transform();
 
-    // Covers the whole screen so that taps never reach the game below.
-    engine::ui::Image& blocker =
-        CreateUiImage("Blocker", root, UiElementLayout::ReadMember(json, "blocker", FILE_NAME));
-    engine::ui::RectTransform::On(blocker.gameObject()).Stretch();
-
     CreateUiText("TitleText", root, UiElementLayout::ReadMember(json, "titleText", FILE_NAME)).setRaycastTarget(false);
-    ContinueButton& continueButton = CreateContinueButton(root, Member(json, "continueButton"));
+    ContinueButton& continueButton = CreateContinueButton(root, LayoutMember(json, "continueButton"));
     engine::ui::Text& noThanksText = CreateUiText(std::string(ContinueSceneObjects::NO_THANKS_TEXT), root,
                                                   UiElementLayout::ReadMember(json, "noThanksText", FILE_NAME));
     auto& noThanks = noThanksText.gameObject().AddComponent<engine::ui::Button>();

@@ -87,7 +87,7 @@ GameApplication::~GameApplication() {
 }
 
 void GameApplication::RegisterScenes() {
-    scenes::RegisterGameScenes(*_sceneLoading);
+    RegisterGameScenes(*_sceneLoading);
 }
 
 void GameApplication::Start() {

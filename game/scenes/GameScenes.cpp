@@ -11,7 +11,7 @@
 #include "game/scenes/ScratchScene.h"
 #include "game/scenes/StartUpScenes.h"
 
-namespace clackway::scenes {
+namespace clackway {
 
 void RegisterGameScenes(engine::di::SceneLoading& loading) {
     loading.RegisterScene(GameApplication::LOADING_SCENE, BuildLoadingScene);
@@ -24,4 +24,4 @@ void RegisterGameScenes(engine::di::SceneLoading& loading) {
     loading.RegisterScene(std::string(LevelClearedSceneLoader::SCENE_NAME), BuildLevelClearedScene);
 }
 
-}  // namespace clackway::scenes
+}  // namespace clackway

@@ -4,9 +4,9 @@ namespace engine::di {
 class SceneLoading;
 }
 
-namespace clackway::scenes {
+namespace clackway {
 
 // Registers the start-up scenes, the game scene and the five scenes added on top of it.
 void RegisterGameScenes(engine::di::SceneLoading& loading);
 
-}  // namespace clackway::scenes
+}  // namespace clackway

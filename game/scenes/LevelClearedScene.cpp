@@ -35,12 +35,6 @@ using engine::resources::OptionalField;
 
 constexpr std::string_view FILE_NAME = "scenes/level_cleared.json";
 
-const nlohmann::json& Member(const nlohmann::json& object, std::string_view name) {
-    static const nlohmann::json EMPTY = nlohmann::json::object();
-    const auto found = object.find(name);
-    return found == object.end() ? EMPTY : *found;
-}
-
 // A particle effect in the world, stopped until the sequence plays it.
 engine::anim::ParticleSystem& CreateParticles(engine::Scene& scene, std::string name, const nlohmann::json& json) {
     const std::string where = name;
@@ -137,16 +131,17 @@ void BuildLevelClearedScene(engine::Scene& scene, engine::di::SceneContext& /*co
     const nlohmann::json& json = engine::resources::Resources::Instance().LoadJson(LEVEL_CLEARED_SCENE_LAYOUT);
 
     scene.CreateGameObject("EventSystem").AddComponent<engine::ui::EventSystem>();
-    engine::ui::Canvas& canvas = CreateOverlayCanvas(scene, "LevelClearedCanvas", Member(json, "canvas"), FILE_NAME);
+    engine::ui::Canvas& canvas =
+        CreateOverlayCanvas(scene, "LevelClearedCanvas", LayoutMember(json, "canvas"), FILE_NAME);
     engine::Transform& root = canvas.gameObject().transform();
 
     engine::ui::Text& levelComplete =
         CreateUiText("LevelCompleteText", root, UiElementLayout::ReadMember(json, "levelCompleteText", FILE_NAME));
     levelComplete.setRaycastTarget(false);
 
-    SkinPointGroup& skinPointGroup = CreateSkinPointGroup(root, Member(json, "skinPointGroup"));
+    SkinPointGroup& skinPointGroup = CreateSkinPointGroup(root, LayoutMember(json, "skinPointGroup"));
 
-    const nlohmann::json& coinJson = Member(json, "coinGroup");
+    const nlohmann::json& coinJson = LayoutMember(json, "coinGroup");
     engine::GameObject& coinGroup =
         CreateUiObject("CoinGroup", root, UiElementLayout::ReadMember(coinJson, "group", FILE_NAME));
     CreateUiImage("CoinIcon", coinGroup.transform(), UiElementLayout::ReadMember(coinJson, "coinIcon", FILE_NAME))
@@ -156,19 +151,19 @@ void BuildLevelClearedScene(engine::Scene& scene, engine::di::SceneContext& /*co
                      UiElementLayout::ReadMember(coinJson, "collectedCoinText", FILE_NAME));
     collectedCoins.setRaycastTarget(false);
 
-    ClaimButton& claimButton = CreateClaimButton(root, Member(json, "claimButton"));
+    ClaimButton& claimButton = CreateClaimButton(root, LayoutMember(json, "claimButton"));
 
     engine::ui::Text& tapToNext = CreateUiText(std::string(LevelClearedSceneObjects::TAP_TO_NEXT_TEXT), root,
                                                UiElementLayout::ReadMember(json, "tapToNextText", FILE_NAME));
     auto& tapTrigger = tapToNext.gameObject().AddComponent<engine::ui::ObservableEventTrigger>();
 
     engine::GameObject& fallingObject =
-        CreateParticles(scene, "FallingDominoParticle", Member(json, "fallingDominoParticle")).gameObject();
+        CreateParticles(scene, "FallingDominoParticle", LayoutMember(json, "fallingDominoParticle")).gameObject();
     auto& falling =
         fallingObject.AddComponent<FallingDominoParticle>(fallingObject.GetComponent<engine::anim::ParticleSystem>());
     falling.setRendererMaterial(std::make_shared<engine::Material>("FallingDominoParticle", "Particles/Unlit"));
     engine::GameObject& chargeObject =
-        CreateParticles(scene, "ChargeParticle", Member(json, "chargeParticle")).gameObject();
+        CreateParticles(scene, "ChargeParticle", LayoutMember(json, "chargeParticle")).gameObject();
     auto& charge = chargeObject.AddComponent<ChargeParticle>(chargeObject.GetComponent<engine::anim::ParticleSystem>());
 
     auto& loop =

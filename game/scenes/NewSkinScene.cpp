@@ -30,12 +30,6 @@ using engine::resources::OptionalField;
 
 constexpr std::string_view FILE_NAME = "scenes/new_skin.json";
 
-const nlohmann::json& Member(const nlohmann::json& object, std::string_view name) {
-    static const nlohmann::json EMPTY = nlohmann::json::object();
-    const auto found = object.find(name);
-    return found == object.end() ? EMPTY : *found;
-}
-
 RewardBasedVideoAdButton& CreateAdButton(engine::Transform& canvas, const nlohmann::json& json) {
     engine::ui::Image& image = CreateUiImage(std::string(NewSkinSceneObjects::AD_BUTTON), canvas,
                                              UiElementLayout::ReadMember(json, "button", FILE_NAME));
@@ -57,22 +51,16 @@ RewardBasedVideoAdButton& CreateAdButton(engine::Transform& canvas, const nlohma
 void BuildNewSkinScene(engine::Scene& scene, engine::di::SceneContext& context) {
     const nlohmann::json& json = engine::resources::Resources::Instance().LoadJson(NEW_SKIN_SCENE_LAYOUT);
 
-    scene.CreateGameObject("EventSystem").AddComponent<engine::ui::EventSystem>();
-    engine::ui::Canvas& canvas = CreateOverlayCanvas(scene, "NewSkinCanvas", Member(json, "canvas"), FILE_NAME);
+    engine::ui::Canvas& canvas = CreateBlockingOverlay(scene, "NewSkinCanvas", json, FILE_NAME);
     engine::Transform& root = canvas.gameObject().transform();
 
-    // Covers the whole screen so that taps never reach the scenes below.
-    engine::ui::Image& blocker =
-        CreateUiImage("Blocker", root, UiElementLayout::ReadMember(json, "blocker", FILE_NAME));
-    engine::ui::RectTransform::On(blocker.gameObject()).Stretch();
-
     CreateUiText("TitleText", root, UiElementLayout::ReadMember(json, "titleText", FILE_NAME)).setRaycastTarget(false);
-    RewardBasedVideoAdButton& adButton = CreateAdButton(root, Member(json, "adButton"));
+    RewardBasedVideoAdButton& adButton = CreateAdButton(root, LayoutMember(json, "adButton"));
     engine::ui::Text& noThanks = CreateUiText(std::string(NewSkinSceneObjects::NO_THANKS_TEXT), root,
                                               UiElementLayout::ReadMember(json, "noThanksText", FILE_NAME));
     auto& noThanksTrigger = noThanks.gameObject().AddComponent<engine::ui::ObservableEventTrigger>();
 
-    const nlohmann::json& parentJson = Member(json, "skinParent");
+    const nlohmann::json& parentJson = LayoutMember(json, "skinParent");
     engine::GameObject& skinParent = scene.CreateGameObject(std::string(NewSkinSceneObjects::SKIN_PARENT));
     if (const auto p = parentJson.find("position"); p != parentJson.end())
         skinParent.transform().setLocalPosition(ContentJson::ToVec3(*p, std::string(FILE_NAME), "skinParent.position"));

@@ -41,12 +41,6 @@ using engine::resources::RequireField;
 constexpr std::string_view FILE_NAME = "scenes/scratch.json";
 const std::string FILE(FILE_NAME);
 
-const nlohmann::json& Member(const nlohmann::json& object, std::string_view name) {
-    static const nlohmann::json EMPTY = nlohmann::json::object();
-    const auto found = object.find(name);
-    return found == object.end() ? EMPTY : *found;
-}
-
 UiElementLayout Layout(const nlohmann::json& object, std::string_view name) {
     return UiElementLayout::ReadMember(object, name, FILE_NAME);
 }
@@ -91,7 +85,7 @@ float Seconds(const nlohmann::json& timelines, std::string_view name) {
 }
 
 ScratchController::Variables ReadVariables(const nlohmann::json& json) {
-    const nlohmann::json& v = Member(json, "variables");
+    const nlohmann::json& v = LayoutMember(json, "variables");
     ScratchController::Variables variables;
     variables.cancelButtonDelayTime = RequireField<float>(v, "cancelButtonDelayTime", FILE_NAME, "variables");
     variables.shakeBoxInterval = RequireField<float>(v, "shakeBoxInterval", FILE_NAME, "variables");
@@ -196,19 +190,14 @@ CoinEffect3D& MakeCoinEffect(engine::Scene& scene, const nlohmann::json& json) {
 
 void BuildScratchScene(engine::Scene& scene, engine::di::SceneContext&) {
     const nlohmann::json& json = engine::resources::Resources::Instance().LoadJson(SCRATCH_SCENE_LAYOUT);
-    const nlohmann::json& timelines = Member(json, "timelines");
+    const nlohmann::json& timelines = LayoutMember(json, "timelines");
     ScratchController::View view;
 
-    scene.CreateGameObject("EventSystem").AddComponent<engine::ui::EventSystem>();
-    engine::ui::Canvas& canvas = CreateOverlayCanvas(scene, "ScratchCanvas", Member(json, "canvas"), FILE_NAME);
+    engine::ui::Canvas& canvas = CreateBlockingOverlay(scene, "ScratchCanvas", json, FILE_NAME);
     engine::Transform& root = canvas.gameObject().transform();
-
-    // Covers the whole screen so that taps never reach the game below.
-    engine::ui::Image& blocker = CreateUiImage("Blocker", root, Layout(json, "blocker"));
-    engine::ui::RectTransform::On(blocker.gameObject()).Stretch();
     Label(root, "TitleText", Layout(json, "titleText"));
 
-    const nlohmann::json& icon = Member(json, "rewardIcon");
+    const nlohmann::json& icon = LayoutMember(json, "rewardIcon");
     engine::GameObject& iconGroup = CreateUiObject("RewardIcon", root, Layout(icon, "group"));
     engine::ui::Image& skinIcon = CreateUiImage("RewardIcon_Skin", iconGroup.transform(), Layout(icon, "skinIcon"));
     engine::ui::Image& coinIcon = CreateUiImage("RewardIcon_Coin", iconGroup.transform(), Layout(icon, "coinIcon"));
@@ -217,16 +206,16 @@ void BuildScratchScene(engine::Scene& scene, engine::di::SceneContext&) {
     view.rewardIcon = &rewardIcon;
     view.targetSkinIcons.push_back(&skinIcon);
 
-    const nlohmann::json& coinJson = Member(json, "coinText");
+    const nlohmann::json& coinJson = LayoutMember(json, "coinText");
     engine::ui::Text& coinLabel = Label(root, "CoinText", Layout(json, "coinText"));
     auto& coinText = coinLabel.gameObject().AddComponent<CoinText>();
     coinText.setText(&coinLabel);
     coinText.setDuration(RequireField<float>(coinJson, "duration", FILE_NAME, "coinText"));
     view.coinText = &coinText;
 
-    view.keySlots = MakeKeySlots(root, Member(json, "keySlots"));
+    view.keySlots = MakeKeySlots(root, LayoutMember(json, "keySlots"));
 
-    const nlohmann::json& chests = Member(json, "chests");
+    const nlohmann::json& chests = LayoutMember(json, "chests");
     const int columns = RequireField<int>(chests, "columns", FILE_NAME, "chests");
     if (columns <= 0) throw ContentError(FILE, "chests.columns", "expected a positive number");
     const glm::vec2 first = Vec2(chests, "first", "chests");
@@ -239,10 +228,10 @@ void BuildScratchScene(engine::Scene& scene, engine::di::SceneContext&) {
         view.chests.push_back(&MakeChest(chestGroup.transform(), i, first + step * cell, chests, timelines));
     }
 
-    const nlohmann::json& controls = Member(json, "controls");
+    const nlohmann::json& controls = LayoutMember(json, "controls");
     engine::GameObject& controlGroup = CreateUiObject("Controls", root, Layout(controls, "group"));
     engine::ui::Text& chooseKey = Label(controlGroup.transform(), "ChooseKeyText", Layout(controls, "chooseKeyText"));
-    const nlohmann::json& reward = Member(controls, "rewardButton");
+    const nlohmann::json& reward = LayoutMember(controls, "rewardButton");
     engine::ui::Button& rewardButton = MakeButton(controlGroup.transform(), ScratchSceneObjects::REWARD_BUTTON, reward);
     engine::ui::Text& caption = Label(rewardButton.transform(), "RewardCaption", Layout(reward, "caption"));
     caption.gameObject().AddComponent<RewardButtonCaption>(caption);
@@ -251,7 +240,7 @@ void BuildScratchScene(engine::Scene& scene, engine::di::SceneContext&) {
     waiting.setRaycastTarget(false);
     waiting.gameObject().SetActive(false);
     engine::ui::Button& nextButton =
-        MakeButton(controlGroup.transform(), ScratchSceneObjects::NEXT_BUTTON, Member(controls, "nextButton"));
+        MakeButton(controlGroup.transform(), ScratchSceneObjects::NEXT_BUTTON, LayoutMember(controls, "nextButton"));
     auto& controlSwitch = controlGroup.AddComponent<ControlSwitchItem>();
     controlSwitch.setItemList({&chooseKey.gameObject(), &rewardButton.gameObject(), &nextButton.gameObject()});
     controlSwitch.setValue(ControlSwitchValue::ChooseKey);
@@ -260,24 +249,24 @@ void BuildScratchScene(engine::Scene& scene, engine::di::SceneContext&) {
     view.nextButton = &nextButton;
 
     engine::ui::Button& cancelButton =
-        MakeButton(root, ScratchSceneObjects::CANCEL_BUTTON, Member(json, "cancelButton"));
+        MakeButton(root, ScratchSceneObjects::CANCEL_BUTTON, LayoutMember(json, "cancelButton"));
     cancelButton.gameObject().SetActive(false);
     view.cancelButton = &cancelButton;
 
-    const nlohmann::json& dialogJson = Member(json, "prizeDialog");
+    const nlohmann::json& dialogJson = LayoutMember(json, "prizeDialog");
     engine::ui::Image& dialog =
         CreateUiImage(std::string(ScratchSceneObjects::PRIZE_DIALOG), root, Layout(dialogJson, "panel"));
     Label(dialog.transform(), "PrizeTitle", Layout(dialogJson, "title"));
     engine::ui::Image& prizeSkin = CreateUiImage("PrizeSkinIcon", dialog.transform(), Layout(dialogJson, "skinIcon"));
     prizeSkin.setRaycastTarget(false);
     view.targetSkinIcons.push_back(&prizeSkin);
-    view.dialogCloseButton =
-        &MakeButton(dialog.transform(), ScratchSceneObjects::DIALOG_CLOSE_BUTTON, Member(dialogJson, "closeButton"));
+    view.dialogCloseButton = &MakeButton(dialog.transform(), ScratchSceneObjects::DIALOG_CLOSE_BUTTON,
+                                         LayoutMember(dialogJson, "closeButton"));
     MakeTimeline(dialog.transform(), ScratchController::OPEN_DIALOG_TIMELINE, Seconds(timelines, "openDialog"));
     dialog.gameObject().SetActive(false);
     view.prizeDialog = &dialog.gameObject();
 
-    view.coinEffect = &MakeCoinEffect(scene, Member(json, "coinEffect"));
+    view.coinEffect = &MakeCoinEffect(scene, LayoutMember(json, "coinEffect"));
 
     scene.CreateGameObject(std::string(ScratchSceneObjects::CONTROLLER))
         .AddComponent<ScratchController>(ReadVariables(json), std::move(view));

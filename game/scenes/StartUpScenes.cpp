@@ -12,13 +12,14 @@
 #include "engine/resources/ResourcesJson.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
 #include "game/flow/InitializeSceneController.h"
 #include "game/flow/LoadingSceneController.h"
-#include "game/scenes/SceneBuilding.h"
+#include "game/scenes/UiElementLayout.h"
 #include "platform/AdsKit.h"
 #include "platform/PublisherKit.h"
 
-namespace clackway::scenes {
+namespace clackway {
 
 namespace {
 
@@ -51,14 +52,18 @@ void BuildLoadingScene(engine::Scene& scene, engine::di::SceneContext& context) 
         LOADING_SCENE_CONTENT,
         [](const nlohmann::json& json, const std::string& file) { return ReadLoadingTuning(json, file); });
 
-    engine::ui::Canvas& canvas = MakeCanvas(scene, "SplashCanvas", 100);
+    const nlohmann::json& layout = engine::resources::Resources::Instance().LoadJson(LOADING_SCENE_CONTENT);
+    const std::string file = engine::resources::Resources::Instance().Resolve(LOADING_SCENE_CONTENT).string();
+    engine::ui::Canvas& canvas = CreateOverlayCanvas(scene, "SplashCanvas", LayoutMember(layout, "canvas"), file);
     engine::Transform& root = canvas.transform();
     LoadingSceneBase::View view;
-    view.backgroundImage = &MakeImage(root, "Background", Placement::Fill());
-    view.logoImage = &MakeImage(root, "Logo", Placement::At({0.5f, 0.6f}, {600.0f, 600.0f}));
-    view.loadingImage = &MakeImage(root, "Loading", Placement::At({0.5f, 0.25f}, {120.0f, 120.0f}));
+    view.backgroundImage = &CreateUiImage("Background", root, UiElementLayout{});
+    engine::ui::RectTransform::On(view.backgroundImage->gameObject()).Stretch();
+    view.logoImage = &CreateUiImage("Logo", root, UiElementLayout::ReadMember(layout, "logo", file));
+    view.loadingImage = &CreateUiImage("Loading", root, UiElementLayout::ReadMember(layout, "loading", file));
     view.loading = &view.loadingImage->gameObject();
-    view.coverImage = &MakeImage(root, "Cover", Placement::Fill(), engine::Color(0.0f, 0.0f, 0.0f, 0.0f));
+    view.coverImage = &CreateUiImage("Cover", root, UiElementLayout::ReadMember(layout, "cover", file));
+    engine::ui::RectTransform::On(view.coverImage->gameObject()).Stretch();
     view.coverImage->gameObject().SetActive(false);
 
     engine::GameObject& controllerObject = scene.CreateGameObject("LoadingSceneController");
@@ -72,4 +77,4 @@ void BuildInitializeScene(engine::Scene& scene, engine::di::SceneContext&) {
     scene.CreateGameObject("InitializeSceneController").AddComponent<InitializeSceneController>();
 }
 
-}  // namespace clackway::scenes
+}  // namespace clackway

@@ -8,7 +8,7 @@ namespace engine::di {
 class SceneContext;
 }
 
-namespace clackway::scenes {
+namespace clackway {
 
 // Content path of the loading scene's tuning.
 inline constexpr const char* LOADING_SCENE_CONTENT = "scenes/loading";
@@ -16,4 +16,4 @@ inline constexpr const char* LOADING_SCENE_CONTENT = "scenes/loading";
 void BuildLoadingScene(engine::Scene& scene, engine::di::SceneContext& context);
 void BuildInitializeScene(engine::Scene& scene, engine::di::SceneContext& context);
 
-}  // namespace clackway::scenes
+}  // namespace clackway

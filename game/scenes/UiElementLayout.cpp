@@ -8,6 +8,7 @@
 #include "engine/resources/ResourcesJson.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasScaler.h"
+#include "engine/ui/EventSystem.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
@@ -66,6 +67,23 @@ engine::ui::Canvas& CreateOverlayCanvas(engine::Scene& scene, std::string name, 
     if (const auto r = settings.find("referenceResolution"); r != settings.end())
         scaler.setReferenceResolution(ToVec2(*r, file, "canvas.referenceResolution"));
     scaler.setMatchWidthOrHeight(OptionalField<float>(settings, "matchWidthOrHeight", file, 0.0f, "canvas"));
+    return canvas;
+}
+
+const nlohmann::json& LayoutMember(const nlohmann::json& object, std::string_view name) {
+    static const nlohmann::json EMPTY = nlohmann::json::object();
+    const auto found = object.find(name);
+    return found == object.end() ? EMPTY : *found;
+}
+
+engine::ui::Canvas& CreateBlockingOverlay(engine::Scene& scene, std::string canvasName, const nlohmann::json& layout,
+                                          std::string_view file) {
+    scene.CreateGameObject("EventSystem").AddComponent<engine::ui::EventSystem>();
+    engine::ui::Canvas& canvas =
+        CreateOverlayCanvas(scene, std::move(canvasName), LayoutMember(layout, "canvas"), file);
+    engine::ui::Image& blocker =
+        CreateUiImage("Blocker", canvas.gameObject().transform(), UiElementLayout::ReadMember(layout, "blocker", file));
+    engine::ui::RectTransform::On(blocker.gameObject()).Stretch();
     return canvas;
 }
 

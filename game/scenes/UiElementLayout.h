@@ -43,6 +43,14 @@ struct UiElementLayout {
 // A screen-space canvas scaled with the screen, from {"sortingOrder", "referenceResolution", "matchWidthOrHeight"}.
 engine::ui::Canvas& CreateOverlayCanvas(engine::Scene& scene, std::string name, const nlohmann::json& settings,
                                         std::string_view file);
+// The object member `name` of a layout, or an empty object when it is absent (every layout field is optional).
+const nlohmann::json& LayoutMember(const nlohmann::json& object, std::string_view name);
+
+// The root of a scene shown over the game: its own event system, an overlay canvas from the layout's "canvas" and a
+// full-screen "Blocker" image from its "blocker", so that taps never reach the scene below. Returns the canvas.
+engine::ui::Canvas& CreateBlockingOverlay(engine::Scene& scene, std::string canvasName, const nlohmann::json& layout,
+                                          std::string_view file);
+
 // A placed child element without a graphic (a group).
 engine::GameObject& CreateUiObject(std::string name, engine::Transform& parent, const UiElementLayout& layout);
 // A placed image with the layout's colour.
