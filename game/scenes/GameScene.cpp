@@ -174,7 +174,7 @@ struct Hud {
     TapToDefeat* tapToDefeat = nullptr;
 };
 
-Hud BuildHud(engine::Scene& scene, const nlohmann::json& layout, const std::string& file, engine::Camera& camera) {
+Hud BuildHud(engine::Scene& scene, const nlohmann::json& layout, const std::string& file) {
     const auto read = [&](std::string_view name) { return UiElementLayout::ReadMember(layout, name, file); };
     engine::ui::Canvas& canvas = CreateOverlayCanvas(scene, "HudCanvas", Member(layout, "canvas", file), file);
     Transform& root = canvas.transform();
@@ -252,7 +252,6 @@ Hud BuildHud(engine::Scene& scene, const nlohmann::json& layout, const std::stri
     hud.tapToDefeat = &tapObject.AddComponent<TapToDefeat>();
     hud.tapToDefeat->setText(tapText);
     hud.tapToDefeat->setGraphic(area);
-    (void)camera;
     return hud;
 }
 
@@ -295,7 +294,7 @@ void BuildGameScene(engine::Scene& scene, engine::di::SceneContext& context) {
     auto& evaluator = scene.CreateGameObject("Evaluator").AddComponent<Evaluator>();
     auto& accountant = scene.CreateGameObject("Accountant").AddComponent<Accountant>();
 
-    const Hud hud = BuildHud(scene, layout, file, *cameras.camera);
+    const Hud hud = BuildHud(scene, layout, file);
 
     GameObject& loopObject = scene.CreateGameObject(std::string(GameSceneObjects::SCENE_LOOP));
     auto& loop = loopObject.AddComponent<GameSceneLoop>();
