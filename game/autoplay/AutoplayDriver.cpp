@@ -34,6 +34,7 @@
 #include "game/flow/SceneLoader.h"
 #include "game/flow/SwitchItem.h"
 #include "game/levels/LevelVO.h"
+#include "game/player/PlayerController.h"
 #include "game/player/PlayerFacade.h"
 #include "game/progression/chest_room/ScratchItem.h"
 #include "game/scenes/ContinueScene.h"
@@ -292,8 +293,11 @@ struct AutoplayDriver::State {
         if (frame % 30 == 0) {
             const glm::vec3 at = facade->dominoTransform().position();
             engine::Log::Debug(
-                "autoplay: level {} at ({:.2f}, {:.2f}, {:.2f}) segment {} of {} steering ({:.2f}, {:.2f})",
-                levelNumber, at.x, at.y, at.z, segment, level->linePoints().size() - 1, dir.x, dir.y);
+                "autoplay: level {} at ({:.2f}, {:.2f}, {:.2f}) segment {} of {} steering ({:.2f}, {:.2f}) ts {} speed "
+                "{} grounded {} crash {} fall {}",
+                levelNumber, at.x, at.y, at.z, segment, level->linePoints().size() - 1, dir.x, dir.y,
+                engine::Time::timeScale(), facade->controller().speed(), facade->controller().isGrounded(),
+                facade->isCrashing(), facade->isAboutToFalling());
         }
         if (!pointerDown) {
             anchor = engine::ui::Screen::size() * glm::vec2(0.5f, 0.4f);
@@ -302,8 +306,11 @@ struct AutoplayDriver::State {
             return;
         }
         // The finger stays on a circle of the steering reach around where it went down, so the start point
-        // never needs to be dragged and the axis points exactly along `dir`.
-        Pointer().Move(anchor + dir * reach * 0.98f);
+        // never needs to be dragged and the axis points exactly along `dir`. Like a real finger it never holds
+        // perfectly still: the input reports only moves, and control that resumes (after a continue) under a
+        // finger already down starts from the next move.
+        const float radius = (frame % 2 == 0) ? 0.98f : 0.96f;
+        Pointer().Move(anchor + dir * reach * radius);
     }
 
     bool Tappable(engine::GameObject* object) const {
