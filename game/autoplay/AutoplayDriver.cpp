@@ -69,19 +69,22 @@ constexpr std::int64_t ADVERT_PATIENCE_FRAMES = 3 * 60;
 // A small, fully specified generator, so that runs repeat on every platform.
 class Rng {
 public:
-    explicit Rng(std::uint64_t seed) : _state(seed * 0x9E3779B97F4A7C15ull + 0x632BE59BD9B4E019ull) {}
-    std::uint64_t Next() {
-        std::uint64_t z = (_state += 0x9E3779B97F4A7C15ull);
-        z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ull;
-        z = (z ^ (z >> 27)) * 0x94D049BB133111EBull;
-        return z ^ (z >> 31);
-    }
+    // The seed is mixed first: a plain multiple of the step would make seed n the stream of seed 1 moved on by
+    // n - 1 draws, so neighbouring seeds would play nearly the same run.
+    explicit Rng(std::uint64_t seed) : _state(Mix(seed + 0x632BE59BD9B4E019ull)) {}
+    std::uint64_t Next() { return Mix(_state += 0x9E3779B97F4A7C15ull); }
     // Uniform in [0, 1).
     double Unit() { return static_cast<double>(Next() >> 11) * (1.0 / 9007199254740992.0); }
     bool Chance(double p) { return Unit() < p; }
     int Below(int n) { return n <= 0 ? 0 : static_cast<int>(Next() % static_cast<std::uint64_t>(n)); }
 
 private:
+    static std::uint64_t Mix(std::uint64_t z) {
+        z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ull;
+        z = (z ^ (z >> 27)) * 0x94D049BB133111EBull;
+        return z ^ (z >> 31);
+    }
+
     std::uint64_t _state;
 };
 
@@ -210,6 +213,9 @@ struct AutoplayDriver::State {
             mistake = rng.Chance(0.5) ? MistakeKind::OffTheEdge : MistakeKind::IntoOwnLine;
             mistakeAt = 0.25f + 0.5f * static_cast<float>(rng.Unit());
             mistakeSide = rng.Chance(0.5) ? 1.0f : -1.0f;
+            engine::Log::Debug("autoplay: level {} will go {} at {:.0f}% of the route", levelNumber,
+                               *mistake == MistakeKind::OffTheEdge ? "off the edge" : "into its own line",
+                               mistakeAt * 100.0f);
         }
         Progress();
     }
@@ -247,7 +253,11 @@ struct AutoplayDriver::State {
         segment = best;
 
         const float progress = (static_cast<float>(best) + bestT) / static_cast<float>(std::max<std::size_t>(last, 1));
-        if (mistake && progress >= mistakeAt && mistakeSince < 0) mistakeSince = frame;
+        if (mistake && progress >= mistakeAt && mistakeSince < 0) {
+            mistakeSince = frame;
+            engine::Log::Debug("autoplay: level {} makes its mistake at {:.0f}% of the route", levelNumber,
+                               progress * 100.0f);
+        }
         if (mistake && mistakeSince >= 0) {
             if (frame - mistakeSince > MISTAKE_FRAMES) {
                 mistake.reset();
