@@ -44,6 +44,8 @@ constexpr float MOVING_SAMPLE_SECONDS = 0.1f;
 constexpr float CAST_HALF_HEIGHT = 0.0001f;
 // "Unlimited": far beyond any stage, yet finite for the sweep's transforms.
 constexpr float CAST_DISTANCE = 1e6f;
+// Share of a straight neighbour's gap that a piece put down in a turn must leave ahead of the newest one.
+constexpr float ROOM_SHARE_OF_STRAIGHT_GAP = 0.25f;
 
 }  // namespace
 
@@ -168,8 +170,9 @@ void PlayerFacade::PlaceDominoIfPossible() {
 bool PlayerFacade::LeavesRoomAheadOfNewest() const {
     // In a tight turn the next piece comes down rotated, its inner corner close in front of the newest piece's
     // foot: the newest then presses on that corner low down and cannot tip it, and a chain started there stalls.
-    // The footprint a piece would get here must keep, within the newest piece's width, the room a straight
-    // neighbour at the spacing leaves.
+    // The footprint a piece would get here must keep, within the newest piece's width, a quarter of the gap a
+    // straight neighbour at the spacing leaves. Asking for more makes the player wait further into a hairpin, so
+    // the piece comes down turned 50 degrees or more from the newest and is pushed more sideways than forwards.
     const engine::Transform& newest = _dominoList.last()->transform();
     const engine::Transform& piece = _playerDomino->transform();
     const glm::vec3 size = _playerDomino->boxCollider().size();
@@ -197,7 +200,7 @@ bool PlayerFacade::LeavesRoomAheadOfNewest() const {
             nearest = std::min(nearest, a.y + t * (b.y - a.y));
         }
     }
-    return nearest >= half.y + 0.5f * (settings().distanceBetweenDominoes() - 2.0f * half.y);
+    return nearest >= half.y + ROOM_SHARE_OF_STRAIGHT_GAP * (settings().distanceBetweenDominoes() - 2.0f * half.y);
 }
 
 Domino* PlayerFacade::PlaceDomino() {

@@ -164,8 +164,8 @@ public:
 
 private:
     engine::rx::Observable<engine::rx::Unit> ToppleAllAsync(bool forward);
-    // Whether a piece put down here would leave the newest one as much room to tip as a straight neighbour at the
-    // spacing does; the list is not empty.
+    // Whether a piece put down here would leave the newest one room to tip (a share of the gap a straight
+    // neighbour at the spacing leaves); the list is not empty.
     bool LeavesRoomAheadOfNewest() const;
 
     References _refs;

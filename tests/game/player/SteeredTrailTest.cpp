@@ -266,9 +266,12 @@ TEST(SteeredTrail, EveryTrailStandsStillAndToppleToItsLastPieceInTime) {
         if (out.rate > 0.0f) rates.push_back(out.rate);
         shares.push_back(out.seconds / out.allowed);
     }
-    // Hairpins at the full turning rate (a piece every 50 degrees) and chains that brush an older lane of the same
-    // trail still stall; this floor only keeps what the set reaches today from slipping back.
-    EXPECT_GE(complete, 29) << "of " << cases.size();
+    // One trail still stalls: tight first turn #7 runs back past its own start less than a piece's height away,
+    // and the older lane, falling first, knocks the later lane's pieces over backwards, away from their successors,
+    // before its own front arrives. This floor keeps everything else complete.
+    EXPECT_GE(complete, 31) << "of " << cases.size();
+    // The cap assumes 25 pieces a second; the median keeps a margin above it.
+    EXPECT_GE(Median(rates), 29.0f);
     std::cout << fmt::format("[ trails   ] {}/{} complete; median {:.1f} pieces/s; median time {:.0f} % of allowed\n",
                              complete, cases.size(), Median(rates), 100.0f * Median(shares));
 }
