@@ -121,6 +121,17 @@ bool GameHarness::LaunchToGame(int maxFrames) {
     return WaitForNewGameScene(0, maxFrames);
 }
 
+bool GameHarness::RestartToGame(int maxFrames) {
+    if (_app) ReleaseSteering();
+    _routeScene = 0;
+    _recorders.clear();
+    _app.reset();
+    SaveDataInstances::ResetAllForTests();
+    ResetProcessWideServices();
+    _frame = 0;
+    return LaunchToGame(maxFrames);
+}
+
 engine::di::SignalBus& GameHarness::bus() {
     return _app->project().Resolve<engine::di::SignalBus>();
 }
@@ -226,8 +237,10 @@ engine::GameObject* GameHarness::Find(std::string_view scene, std::string_view o
 bool GameHarness::Tappable(std::string_view scene, std::string_view object) const {
     engine::GameObject* o = Find(scene, object);
     if (!o || !o->activeInHierarchy()) return false;
-    if (const auto* button = o->GetComponent<engine::ui::Button>())
-        return button->interactable() && button->isActiveAndEnabled();
+    // A composite control (an advert button with its ring and indicator) carries its button below it.
+    const auto* button = o->GetComponent<engine::ui::Button>();
+    if (!button) button = o->GetComponentInChildren<engine::ui::Button>(true);
+    if (button) return button->interactable() && button->isActiveAndEnabled();
     return true;
 }
 
@@ -304,7 +317,10 @@ void GameHarness::MoveHand() {
     const float reach = facade->settings().maxInputDistanceBetweenStartAndCurrent() * engine::ui::Screen::scale();
     glm::vec2 dir = _steerer();
     dir = glm::length(dir) > 1e-6f ? glm::normalize(dir) : glm::vec2(0.0f, 1.0f);
-    PointerMove(_anchor + dir * reach * 0.98f);
+    // A held finger is never quite still: the small wobble keeps the input reporting while the game waits for
+    // it (a steering that starts after the finger went down still hears it).
+    _wobble = !_wobble;
+    PointerMove(_anchor + dir * reach * (_wobble ? 0.98f : 0.97f));
 }
 
 glm::vec2 GameHarness::RouteDirection() {

@@ -91,6 +91,9 @@ public:
     // Launch() and steps until the first game scene is loaded; false when it did not come.
     [[nodiscard]] bool LaunchToGame(int maxFrames = START_FRAMES);
     bool launched() const { return _app != nullptr; }
+    // Ends the application and starts the game again over the same data folder, as a player reopening it:
+    // cached save records, the ads kit, the analytics SDK, the phone plugin and the signal logs start afresh.
+    [[nodiscard]] bool RestartToGame(int maxFrames = START_FRAMES);
     GameApplication& app() { return *_app; }
     engine::di::SignalBus& bus();
 
@@ -191,6 +194,7 @@ private:
 
     Steerer _steerer;
     bool _fingerDown = false;
+    bool _wobble = false;
     glm::vec2 _anchor{0.0f};
     std::size_t _routeSegment = 0;
     std::uint64_t _routeScene = 0;
