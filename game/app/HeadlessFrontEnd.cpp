@@ -1,39 +1,37 @@
 #include "game/app/HeadlessFrontEnd.h"
 
 #include <cstdio>
+#include <string_view>
 
 #include "engine/core/Log.h"
 #include "engine/resources/Resources.h"
 #include "game/autoplay/AutoplayDriver.h"
+#include "game/levels/CoinTemplateSettings.h"
 #include "game/levels/GoalTemplate.h"
 #include "game/levels/LevelInstaller.h"
 #include "game/levels/LevelMasterAsset.h"
 #include "game/levels/LevelMastersAsset.h"
 #include "game/levels/LevelThemeMastersAsset.h"
+#include "game/levels/StageMaterials.h"
 #include "game/levels/StageTemplate.h"
+#include "game/player/DominoTemplateSettings.h"
+#include "game/player/PlayerTemplateSettings.h"
 #include "game/progression/ApplicationSettings.h"
 #include "game/progression/RequiredSkinPointMasterAsset.h"
 #include "game/progression/SkinMastersAsset.h"
+#include "game/scenes/ContinueScene.h"
 #include "game/scenes/GameApplication.h"
+#include "game/scenes/GameScene.h"
+#include "game/scenes/LevelClearedScene.h"
+#include "game/scenes/LevelFailedScene.h"
+#include "game/scenes/NewSkinScene.h"
+#include "game/scenes/ScratchScene.h"
+#include "game/scenes/StartUpScenes.h"
 #include "platform/AdsKit.h"
 
 namespace clackway {
 
 namespace {
-
-// Reads every content file the game will open, so that a broken one stops the start before anything is saved.
-void CheckContent() {
-    engine::resources::Resources& resources = engine::resources::Resources::Instance();
-    ApplicationSettings::Load(resources);
-    LevelThemeMastersAsset::Load(resources);
-    SkinMastersAsset::Load(resources);
-    RequiredSkinPointMasterAsset::Load(resources);
-    GoalTemplate::Load(resources);
-    const auto installer = LevelInstaller::Load(resources);
-    for (const LevelMastersAsset* set : installer->levelMastersAssets())
-        for (const LevelMasterAsset* level : set->assets())
-            StageTemplate::Load(resources, level->master().stageTemplate());
-}
 
 // Counts the error lines of the run: any of them fails it.
 class ErrorCounter {
@@ -54,8 +52,28 @@ private:
 
 }  // namespace
 
+void CheckContent(engine::resources::Resources& resources) {
+    ApplicationSettings::Load(resources);
+    LevelThemeMastersAsset::Load(resources);
+    SkinMastersAsset::Load(resources);
+    RequiredSkinPointMasterAsset::Load(resources);
+    GoalTemplate::Load(resources);
+    StageMaterials::Load(resources);
+    CoinTemplateSettings::Load(resources);
+    DominoTemplateSettings::Load(resources);
+    PlayerTemplateSettings::Load(resources);
+    const auto installer = LevelInstaller::Load(resources);
+    for (const LevelMastersAsset* set : installer->levelMastersAssets())
+        for (const LevelMasterAsset* level : set->assets())
+            StageTemplate::Load(resources, level->master().stageTemplate());
+    // The scene layouts are read field by field when their scenes are built; here they must at least parse.
+    for (const std::string_view layout :
+         {std::string_view(LOADING_SCENE_CONTENT), GAME_SCENE_LAYOUT, CONTINUE_SCENE_LAYOUT, LEVEL_FAILED_SCENE_LAYOUT,
+          LEVEL_CLEARED_SCENE_LAYOUT, NEW_SKIN_SCENE_LAYOUT, SCRATCH_SCENE_LAYOUT})
+        static_cast<void>(resources.LoadJson(layout));
+}
+
 int RunHeadless(const CommandLine& commandLine) {
-    CheckContent();
     if (!commandLine.ads.empty()) platform::AdsKit::Instance().SetMode(platform::AdsKit::ParseMode(commandLine.ads));
 
     ErrorCounter errors;

@@ -3,10 +3,19 @@
 // with the autoplay playing, or for a set number of frames without it.
 #include "game/app/CommandLine.h"
 
+namespace engine::resources {
+class Resources;
+}
+
 namespace clackway {
 
-// Checks the content, builds the game and runs it; the program's exit code (0 done, 1 an error or an autoplay that
-// gave up, 2 bad content).
+// Reads every content file the game opens (settings, catalogues, templates, every level with its stage, the
+// scene layouts), so that a missing or broken one stops the start before anything is saved. Throws the
+// ContentError naming the file and the field.
+void CheckContent(engine::resources::Resources& resources);
+
+// Builds the game and runs it (the content checked first); the program's exit code (0 done, 1 an error logged, a
+// stall or an autoplay that gave up).
 int RunHeadless(const CommandLine& commandLine);
 
 }  // namespace clackway

@@ -5,8 +5,10 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <fstream>
 #include <glm/glm.hpp>
 #include <optional>
+#include <stdexcept>
 #include <vector>
 
 #include "engine/core/Engine.h"
@@ -102,6 +104,21 @@ float SegmentDistance(glm::vec2 p, glm::vec2 a, glm::vec2 b, float& t) {
 
 enum class MistakeKind { OffTheEdge, IntoOwnLine };
 
+// Levels between two memory reports in the debug log, so that a long run shows whether memory stays flat.
+constexpr std::int32_t MEMORY_REPORT_LEVELS = 50;
+
+// The process's resident set size as the system reports it ("VmRSS: 123456 kB"), or "unknown".
+std::string ResidentMemory() {
+    std::ifstream status("/proc/self/status");
+    std::string line;
+    while (std::getline(status, line))
+        if (line.rfind("VmRSS:", 0) == 0) {
+            const std::size_t start = line.find_first_not_of(" \t", 6);
+            return start == std::string::npos ? line : line.substr(start);
+        }
+    return "unknown";
+}
+
 }  // namespace
 
 struct AutoplayDriver::State {
@@ -112,6 +129,9 @@ struct AutoplayDriver::State {
     engine::rx::CompositeSubscription signals;
 
     Result result;
+    bool started = false;
+    // The run has ended and printed its last line.
+    bool over = false;
     std::int64_t frame = 0;
     std::int64_t lastProgressFrame = 0;
 
@@ -186,6 +206,8 @@ struct AutoplayDriver::State {
             clearedThisLoad = true;
             ++result.cleared;
             ReportAttempt("cleared");
+            if (result.cleared % MEMORY_REPORT_LEVELS == 0)
+                engine::Log::Debug("autoplay: {} levels cleared; resident memory {}", result.cleared, ResidentMemory());
             Progress();
         }));
     }
@@ -456,31 +478,53 @@ AutoplayDriver::~AutoplayDriver() {
     _state->signals.Dispose();
 }
 
-AutoplayDriver::Result AutoplayDriver::Run() {
+void AutoplayDriver::Start() {
     State& s = *_state;
+    if (s.started) throw std::logic_error("the autoplay has started already");
+    s.started = true;
     s.app.Start();
     s.Subscribe();
-    while (s.result.cleared < s.options.levels) {
-        if (s.result.attempts >= s.options.maxAttempts) {
-            s.result.gaveUp = true;
-            break;
-        }
-        if (s.frame - s.lastProgressFrame > STALL_FRAMES) {
-            s.result.gaveUp = true;
-            std::string open;
-            for (engine::Scene* scene : s.app.engine().sceneManager().loadedScenes()) open += " " + scene->name();
-            s.result.stall = fmt::format("nothing happened for {} frames; open scenes:{}", STALL_FRAMES, open);
-            engine::Log::Error("Autoplay stalled: {}", s.result.stall);
-            break;
-        }
-        if (s.app.quitRequested()) break;
-        s.Act();
-        s.app.Step();
-        ++s.frame;
+}
+
+bool AutoplayDriver::Step() {
+    State& s = *_state;
+    if (!s.started) throw std::logic_error("the autoplay has not started");
+    if (s.over) return false;
+    std::optional<std::string> end;
+    if (s.result.cleared >= s.options.levels || s.app.quitRequested()) {
+        end.emplace();
+    } else if (s.result.attempts >= s.options.maxAttempts) {
+        s.result.gaveUp = true;
+        end.emplace();
+    } else if (s.frame - s.lastProgressFrame > STALL_FRAMES) {
+        s.result.gaveUp = true;
+        std::string open;
+        for (engine::Scene* scene : s.app.engine().sceneManager().loadedScenes()) open += " " + scene->name();
+        s.result.stall = fmt::format("nothing happened for {} frames; open scenes:{}", STALL_FRAMES, open);
+        engine::Log::Error("Autoplay stalled: {}", s.result.stall);
+        end.emplace();
     }
-    s.Release();
-    s.print(fmt::format("cleared {} of {} attempts", s.result.cleared, s.result.attempts));
-    return s.result;
+    if (end) {
+        s.over = true;
+        s.Release();
+        s.print(fmt::format("cleared {} of {} attempts", s.result.cleared, s.result.attempts));
+        return false;
+    }
+    s.Act();
+    s.app.Step();
+    ++s.frame;
+    return true;
+}
+
+const AutoplayDriver::Result& AutoplayDriver::result() const {
+    return _state->result;
+}
+
+AutoplayDriver::Result AutoplayDriver::Run() {
+    Start();
+    while (Step()) {
+    }
+    return _state->result;
 }
 
 }  // namespace clackway

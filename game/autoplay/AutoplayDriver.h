@@ -42,8 +42,17 @@ public:
     AutoplayDriver(const AutoplayDriver&) = delete;
     AutoplayDriver& operator=(const AutoplayDriver&) = delete;
 
-    // Starts the application and steps it until the run ends; prints the last line "cleared N of M attempts".
+    // Start(), then Step() until the run is over.
     Result Run();
+
+    // Starts the application and begins watching the game; once only.
+    void Start();
+    // One frame: the driver's hands, then the application. False, and nothing stepped, once the run is over
+    // (enough levels cleared, the attempts used up, a stall, or the game quit); the first such call prints the
+    // last line "cleared N of M attempts".
+    bool Step();
+    // The run so far.
+    const Result& result() const;
 
     // Frames the driver lets pass without any progress before it calls the run stalled.
     static constexpr std::int64_t STALL_FRAMES = 60 * 120;

@@ -1,0 +1,74 @@
+#include "game/app/Program.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <exception>
+#include <string>
+
+#include "engine/core/Log.h"
+#include "engine/resources/ContentError.h"
+#include "engine/resources/Resources.h"
+#include "engine/save/DataFolder.h"
+#include "game/app/CommandLine.h"
+#include "game/app/HeadlessFrontEnd.h"
+#include "game/services/NativeUtils.h"
+#include "platform/AdsKit.h"
+
+namespace clackway {
+
+namespace {
+
+int Code(ExitCode code) {
+    return static_cast<int>(code);
+}
+
+int Run(std::span<const char* const> args) {
+    CommandLine commandLine = CommandLine::Parse(args);
+    if (commandLine.action == CommandLine::Action::Help) {
+        std::fputs(commandLine.usage.c_str(), stdout);
+        return Code(ExitCode::Ok);
+    }
+    if (commandLine.action == CommandLine::Action::Error) {
+        std::fprintf(stderr, "%s\n%s", commandLine.error.c_str(), commandLine.usage.c_str());
+        return Code(ExitCode::Usage);
+    }
+    if (commandLine.ads.empty()) {
+        if (const char* fromEnv = std::getenv("CLACKWAY_ADS"); fromEnv && *fromEnv) {
+            if (!platform::AdsKit::TryParseMode(fromEnv)) {
+                std::fprintf(stderr, "CLACKWAY_ADS: unknown advert mode '%s'\n%s", fromEnv, commandLine.usage.c_str());
+                return Code(ExitCode::Usage);
+            }
+            commandLine.ads = fromEnv;
+        }
+    }
+    if (!commandLine.headless) {
+        std::puts("The desktop window is not built yet: running a short headless autoplay instead.");
+        commandLine.headless = true;
+        commandLine.autoplay = true;
+    }
+
+    // Before the data folder exists: broken content must leave no trace on disk.
+    CheckContent(engine::resources::Resources::Instance());
+
+    engine::save::DataFolder::Initialize(commandLine.dataDir.value_or(""));
+    engine::Log::OpenFile(engine::save::DataFolder::path().string());
+    engine::Log::Info("Clackway {} starting; data folder {}", NativeUtils::GetVersion(),
+                      engine::save::DataFolder::path().string());
+    return RunHeadless(commandLine);
+}
+
+}  // namespace
+
+int RunProgram(std::span<const char* const> args) {
+    try {
+        return Run(args);
+    } catch (const engine::resources::ContentError& e) {
+        engine::Log::Error("cannot start: {}", e.what());
+        return Code(ExitCode::Usage);
+    } catch (const std::exception& e) {
+        engine::Log::Error("stopped: {}", e.what());
+        return Code(ExitCode::Failed);
+    }
+}
+
+}  // namespace clackway

@@ -1,0 +1,193 @@
+// The built-in player over the real game: it clears every level of the default set without a failure, it fails on
+// purpose and still finishes with a mistake rate, and the same seed gives the same run and the same saved records.
+//
+// Under the address sanitizer (GCC and Clang define __SANITIZE_ADDRESS__ / has_feature(address_sanitizer)) a
+// level costs about ten times as much, so there the full-set test plays the first SANITIZED_LEVELS levels only;
+// the normal build plays the whole set.
+#include <fmt/format.h>
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/core/Log.h"
+#include "engine/resources/Resources.h"
+#include "game/autoplay/AutoplayDriver.h"
+#include "game/levels/LevelInstaller.h"
+#include "game/levels/LevelMastersAsset.h"
+#include "game/levels/LevelMastersVO.h"
+#include "game/scenes/GameApplication.h"
+#include "game/services/RemoteConfigDefaults.h"
+#include "platform/AdsKit.h"
+#include "tests/support/GameHarness.h"
+
+#if defined(__SANITIZE_ADDRESS__)
+#define CLACKWAY_AUTOPLAY_SANITIZED 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define CLACKWAY_AUTOPLAY_SANITIZED 1
+#endif
+#endif
+
+namespace clackway::testing {
+namespace {
+
+#ifdef CLACKWAY_AUTOPLAY_SANITIZED
+constexpr std::int32_t SANITIZED_LEVELS = 8;
+#endif
+
+// Counts the error lines logged while it lives.
+class ErrorLines {
+public:
+    ErrorLines()
+        : _id(engine::Log::AddSink([this](engine::LogLevel level, std::string_view line) {
+              if (level == engine::LogLevel::Error) _lines.emplace_back(line);
+          })) {}
+    ~ErrorLines() { engine::Log::RemoveSink(_id); }
+    ErrorLines(const ErrorLines&) = delete;
+    ErrorLines& operator=(const ErrorLines&) = delete;
+    const std::vector<std::string>& lines() const { return _lines; }
+
+private:
+    std::vector<std::string> _lines;
+    int _id;
+};
+
+// One autoplay run over a fresh data folder; the game's own remote configuration (its built-in defaults).
+struct AutoplayRun {
+    std::vector<std::string> lines;
+    AutoplayDriver::Result result;
+    std::vector<std::string> errors;
+    std::filesystem::path dataFolder;
+};
+
+AutoplayRun Autoplay(const std::string& name, AutoplayDriver::Options options,
+                     platform::AdsKit::Mode ads = platform::AdsKit::Mode::Ready) {
+    GameHarness harness(name, options.seed);
+    // The harness resets the ads kit: the mode comes after it.
+    platform::AdsKit::Instance().SetMode(ads);
+    AutoplayRun run;
+    run.dataFolder = harness.dataFolder();
+    ErrorLines errors;
+    {
+        GameApplication application(GameApplication::Options{options.seed});
+        AutoplayDriver driver(application, options, [&run](std::string_view line) { run.lines.emplace_back(line); });
+        run.result = driver.Run();
+    }
+    run.errors = errors.lines();
+    return run;
+}
+
+std::string Joined(const std::vector<std::string>& lines) {
+    std::string text;
+    for (const std::string& line : lines) text += line + "\n";
+    return text;
+}
+
+std::string FileText(const std::filesystem::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+std::int32_t DefaultSetLevelCount() {
+    engine::resources::Resources& resources = engine::resources::Resources::Instance();
+    const auto installer = LevelInstaller::Load(resources);
+    const auto index = static_cast<std::size_t>(RemoteConfigDefaults::LEVEL_MASTERS_INDEX);
+    return installer->levelMastersAssets().at(index)->GetMasters().Count();
+}
+
+TEST(AutoplayTest, ClearsEveryLevelOfTheDefaultSetWithoutAFailure) {
+    const std::int32_t setSize = DefaultSetLevelCount();
+    ASSERT_GT(setSize, 0);
+#ifdef CLACKWAY_AUTOPLAY_SANITIZED
+    const std::int32_t levels = std::min(setSize, SANITIZED_LEVELS);
+#else
+    const std::int32_t levels = setSize;
+#endif
+    AutoplayDriver::Options options;
+    options.levels = levels;
+    options.seed = 3;
+    const AutoplayRun run = Autoplay("AutoplayFullSet", options);
+
+    EXPECT_FALSE(run.result.gaveUp) << run.result.stall << "\n" << Joined(run.lines);
+    EXPECT_EQ(run.result.cleared, levels) << Joined(run.lines);
+    EXPECT_EQ(run.result.attempts, levels) << "every level at the first attempt:\n" << Joined(run.lines);
+    EXPECT_TRUE(run.errors.empty()) << Joined(run.errors);
+    // One line per level, in order, then the summary.
+    ASSERT_EQ(run.lines.size(), static_cast<std::size_t>(levels) + 1) << Joined(run.lines);
+    for (std::int32_t n = 1; n <= levels; ++n) {
+        const std::string& line = run.lines[static_cast<std::size_t>(n - 1)];
+        EXPECT_EQ(line.rfind(fmt::format("level {}: cleared, ", n), 0), 0u) << line;
+    }
+    EXPECT_EQ(run.lines.back(), fmt::format("cleared {} of {} attempts", levels, levels));
+}
+
+TEST(AutoplayTest, DeliberateMistakesFailContinueRetryAndStillFinish) {
+    AutoplayDriver::Options options;
+    options.levels = 4;
+    options.seed = 3;
+    options.mistakes = 0.6f;
+    const AutoplayRun run = Autoplay("AutoplayMistakes", options);
+
+    ASSERT_FALSE(run.result.gaveUp) << run.result.stall << "\n" << Joined(run.lines);
+    EXPECT_EQ(run.result.cleared, 4);
+    EXPECT_TRUE(run.errors.empty()) << Joined(run.errors);
+    int continued = 0;
+    int notContinued = 0;
+    for (const std::string& line : run.lines) {
+        if (line.find("(continued)") != std::string::npos) ++continued;
+        if (line.find("(not continued)") != std::string::npos) ++notContinued;
+    }
+    // A refused continue ends in the level-failed scene, whose restart plays the level again.
+    EXPECT_GT(continued, 0) << Joined(run.lines);
+    EXPECT_GT(notContinued, 0) << Joined(run.lines);
+    EXPECT_GT(run.result.attempts, 4);
+}
+
+TEST(AutoplayTest, NoAdvertEverReadyStillClearsAndFailuresEndWithoutAContinue) {
+    AutoplayDriver::Options options;
+    options.levels = 3;
+    options.seed = 3;
+    options.mistakes = 0.6f;
+    const AutoplayRun run = Autoplay("AutoplayNoAdverts", options, platform::AdsKit::Mode::Never);
+
+    ASSERT_FALSE(run.result.gaveUp) << run.result.stall << "\n" << Joined(run.lines);
+    EXPECT_EQ(run.result.cleared, 3);
+    EXPECT_TRUE(run.errors.empty()) << Joined(run.errors);
+    bool failed = false;
+    for (const std::string& line : run.lines) {
+        EXPECT_EQ(line.find("(continued)"), std::string::npos) << line;
+        failed = failed || line.find("failed") != std::string::npos;
+    }
+    EXPECT_TRUE(failed) << Joined(run.lines);
+}
+
+TEST(AutoplayTest, TheSameSeedPlaysTheSameRunAndSavesTheSameRecords) {
+    AutoplayDriver::Options options;
+    options.levels = 3;
+    options.seed = 11;
+    options.mistakes = 0.6f;
+    const AutoplayRun first = Autoplay("AutoplaySameSeedA", options);
+    const AutoplayRun second = Autoplay("AutoplaySameSeedB", options);
+
+    ASSERT_FALSE(first.result.gaveUp) << first.result.stall;
+    EXPECT_EQ(Joined(first.lines), Joined(second.lines));
+    std::vector<std::string> records;
+    for (const auto& entry : std::filesystem::directory_iterator(first.dataFolder)) {
+        const std::string file = entry.path().filename().string();
+        // The log carries clock times; everything else is the game's own state.
+        if (file.rfind("clackway", 0) == 0 && entry.path().extension() == ".log") continue;
+        records.push_back(file);
+        EXPECT_TRUE(std::filesystem::exists(second.dataFolder / file)) << file;
+        EXPECT_EQ(FileText(entry.path()), FileText(second.dataFolder / file)) << file;
+    }
+    EXPECT_FALSE(records.empty());
+}
+
+}  // namespace
+}  // namespace clackway::testing
