@@ -136,10 +136,10 @@ float GameSceneLoop::GetEstimatedToppingTime(std::size_t dominoCount) {
 
 void GameSceneLoop::OpenReviewIfNeeded() {
     if (_levelMaster->number() != OPEN_REVIEW_LEVEL_NUMBER) return;
+    // The dialog's own "Rate us" button opens the store's review page before it reports the answer, so the
+    // answer asks for nothing more: a second OpenReview would open the page twice.
     NativeUtils::OpenReviewDialog("Enjoying Clackway ?", "Take a moment and leave your feedback !", "Rate us",
-                                  "Not now", [](bool accepted) {
-                                      if (accepted) NativeUtils::OpenReview();
-                                  });
+                                  "Not now", [](bool) {});
 }
 
 engine::Routine GameSceneLoop::RunCoroutine() {

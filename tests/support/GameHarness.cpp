@@ -408,6 +408,14 @@ std::optional<std::int64_t> GameHarness::StoredNumber(std::string_view recordKey
     return it->get<std::int64_t>();
 }
 
+std::optional<std::string> GameHarness::StoredText(std::string_view recordKey, std::string_view field) const {
+    const std::optional<nlohmann::json> record = engine::save::SaveStore().Load(recordKey);
+    if (!record || !record->is_object()) return std::nullopt;
+    const auto it = record->find(std::string(field));
+    if (it == record->end() || !it->is_string()) return std::nullopt;
+    return it->get<std::string>();
+}
+
 std::optional<std::size_t> GameHarness::StoredArraySize(std::string_view recordKey, std::string_view field) const {
     const std::optional<nlohmann::json> record = engine::save::SaveStore().Load(recordKey);
     if (!record || !record->is_object()) return std::nullopt;

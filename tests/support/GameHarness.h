@@ -160,6 +160,8 @@ public:
 
     // A whole-number field of a save record as it is stored on disk now (not the cached record), or nothing.
     std::optional<std::int64_t> StoredNumber(std::string_view recordKey, std::string_view field) const;
+    // A text field of a stored save record, or nothing.
+    std::optional<std::string> StoredText(std::string_view recordKey, std::string_view field) const;
     // The number of entries of an array field of a stored save record, or nothing.
     std::optional<std::size_t> StoredArraySize(std::string_view recordKey, std::string_view field) const;
 
