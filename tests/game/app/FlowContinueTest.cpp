@@ -1,7 +1,7 @@
-// Failures played through the real scenes: a fall off the stage and a crash into the player's own line, each
-// continued by a rewarded advert (the line stepped back, control back with the player) or refused (the
-// level-failed scene, whose restart reloads the same level with the balance it started with), and offers that
-// end although no advert ever loads.
+// Failures played through the real scenes: a fall off the stage, a crash into a wall and one into the player's
+// own line, each continued by a rewarded advert (the line stepped back, control back with the player) or refused
+// (the level-failed scene, whose restart reloads the same level with the balance it started with), and offers
+// that end although no advert ever loads.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -42,15 +42,36 @@ constexpr std::int32_t START_BALANCE = 25;
 // Frames an offer may take: the advert's load, a rewarded showing, the countdown and the step-back, with room.
 constexpr int OFFER_FRAMES = 60 * 15;
 
-enum class Failure { Fall, Crash };
+enum class Failure { Fall, CrashIntoWall, CrashIntoLine };
 
 std::string Name(Failure f) {
-    return f == Failure::Fall ? "Fall" : "Crash";
+    switch (f) {
+        case Failure::Fall:
+            return "Fall";
+        case Failure::CrashIntoWall:
+            return "CrashIntoWall";
+        case Failure::CrashIntoLine:
+            return "CrashIntoLine";
+    }
+    return "?";
 }
 
 std::int32_t LevelOf(Failure f) {
-    // Level 2 has coins early on its route; level 11 has a wall on the outside of its first bend.
-    return f == Failure::Fall ? 2 : 11;
+    // Level 2 has coins early on its route; level 11 has a wall on the outside of its first bend; level 1 is a
+    // plain straight, wide enough for the tightest circle.
+    switch (f) {
+        case Failure::Fall:
+            return 2;
+        case Failure::CrashIntoWall:
+            return 11;
+        case Failure::CrashIntoLine:
+            return 1;
+    }
+    return 1;
+}
+
+std::string ReasonOf(Failure f) {
+    return f == Failure::Fall ? "DroppedDown" : f == Failure::CrashIntoWall ? "HitWall" : "HitDomino";
 }
 
 // The failure's level over a saved balance.
@@ -64,23 +85,39 @@ void StartLevel(GameHarness& game, Failure failure) {
 }
 
 // Steered along the route until the line is longer than the step-back (and, for the fall, coins are picked up),
-// then off the stage's left side, or into the wall left of the first bend.
+// then off the stage's left side, into the wall left of the first bend, or over to the left and round in the
+// tightest circle, which comes back across the line.
 void PlayThenFail(GameHarness& game, Failure failure) {
     game.HoldRoute();
-    if (failure == Failure::Fall) {
-        ASSERT_TRUE(game.StepUntil(
-            [&] { return !game.signals<GetCoinSignal>().empty() && game.player()->dominoList().count() >= 8; },
-            60 * 20));
-        game.HoldDirection({-1.0f, 0.0f});
-    } else {
-        ASSERT_TRUE(game.StepUntil([&] { return game.player()->dominoList().count() >= 8; }, 60 * 20));
-        game.HoldDirection({-1.0f, 0.2f});
+    ASSERT_TRUE(game.StepUntil(
+        [&] {
+            return (failure != Failure::Fall || !game.signals<GetCoinSignal>().empty()) &&
+                   game.player()->dominoList().count() >= 8;
+        },
+        60 * 20));
+    switch (failure) {
+        case Failure::Fall:
+            game.HoldDirection({-1.0f, 0.0f});
+            break;
+        case Failure::CrashIntoWall:
+            game.HoldDirection({-1.0f, 0.2f});
+            break;
+        case Failure::CrashIntoLine: {
+            auto circling = std::make_shared<bool>(false);
+            game.HoldSteering([&game, circling] {
+                const engine::Transform& t = game.player()->dominoTransform();
+                if (!*circling && t.position().x > -0.75f) return glm::vec2(-1.0f, 1.0f);
+                *circling = true;
+                return glm::vec2(t.right().x, t.right().z);
+            });
+            break;
+        }
     }
     ASSERT_TRUE(game.StepUntil([&] { return !game.signals<LevelFailedSignal>().empty(); }, 60 * 10))
         << Name(failure) << " did not fail the level";
     game.ReleaseSteering();
     EXPECT_EQ(game.signals<LevelFailedSignal>().count(), 1u);
-    EXPECT_EQ(game.signals<LevelFailedSignal>().last().reason(), failure == Failure::Fall ? "DroppedDown" : "HitWall");
+    EXPECT_EQ(game.signals<LevelFailedSignal>().last().reason(), ReasonOf(failure));
     EXPECT_EQ(game.signals<LevelFailedSignal>().last().level(), LevelOf(failure));
     ASSERT_TRUE(game.StepUntil([&] { return game.SceneOpen(ContinueSceneLoader::SCENE_NAME); }, 60 * 5));
 }
@@ -217,14 +254,16 @@ TEST(FlowContinueNoAdvertTest, TheOfferEndsWithoutAnyAdvert) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Failures, FlowContinueTest, ::testing::Values(Failure::Fall, Failure::Crash),
+INSTANTIATE_TEST_SUITE_P(Failures, FlowContinueTest,
+                         ::testing::Values(Failure::Fall, Failure::CrashIntoWall, Failure::CrashIntoLine),
                          [](const auto& info) { return Name(info.param); });
 
 INSTANTIATE_TEST_SUITE_P(Refusals, FlowContinueRefusedTest,
                          ::testing::Values(RefusalCase{Failure::Fall, Refusal::NoThanks},
-                                           RefusalCase{Failure::Crash, Refusal::NoThanks},
+                                           RefusalCase{Failure::CrashIntoWall, Refusal::NoThanks},
+                                           RefusalCase{Failure::CrashIntoLine, Refusal::NoThanks},
                                            RefusalCase{Failure::Fall, Refusal::AdvertClosedEarly},
-                                           RefusalCase{Failure::Crash, Refusal::Countdown}),
+                                           RefusalCase{Failure::CrashIntoWall, Refusal::Countdown}),
                          [](const auto& info) { return Name(info.param); });
 
 }  // namespace
