@@ -24,8 +24,12 @@ namespace {
 
 constexpr std::int32_t START_BALANCE = 10;
 
-TEST(FlowLevelClearedTest, ClearingALevelSavesProgressCoinsAndKeysThenLoadsTheNextLevel) {
-    GameHarness game("FlowLevelCleared");
+// Left by "TAP TO NEXT", or by a watched claim advert that multiplies the level's coins.
+class FlowLevelClearedTest : public ::testing::TestWithParam<bool> {};
+
+TEST_P(FlowLevelClearedTest, ClearingALevelSavesProgressCoinsAndKeysThenLoadsTheNextLevel) {
+    const bool claim = GetParam();
+    GameHarness game(claim ? "FlowLevelClearedClaim" : "FlowLevelCleared");
     // Level-step mode: level 2 grants no skin, so the result scene offers its claim button.
     game.remoteConfig().skinPointOverride = false;
     LevelProgressSaveData::Instance().Update(0);
@@ -56,17 +60,50 @@ TEST(FlowLevelClearedTest, ClearingALevelSavesProgressCoinsAndKeysThenLoadsTheNe
     EXPECT_TRUE(game.SceneOpen(LevelClearedSceneLoader::SCENE_NAME));
     EXPECT_NE(game.sceneContainer(LevelClearedSceneLoader::SCENE_NAME)->TryResolve<EnableClaimButtonVO>(), nullptr);
 
-    ASSERT_TRUE(
-        game.TapWhenReady(LevelClearedSceneLoader::SCENE_NAME, LevelClearedSceneObjects::TAP_TO_NEXT_TEXT, 60 * 15))
-        << game.DescribeScenes();
+    const std::int32_t gained = static_cast<std::int32_t>(cleared.coin()) - START_BALANCE;
+    EXPECT_EQ(game.sceneContainer(LevelClearedSceneLoader::SCENE_NAME)->Resolve<CoinBalanceVO>(), gained);
+    std::int32_t expected = cleared.coin();
+    if (claim) {
+        ASSERT_TRUE(
+            game.TapWhenReady(LevelClearedSceneLoader::SCENE_NAME, LevelClearedSceneObjects::CLAIM_BUTTON, 60 * 15))
+            << game.DescribeScenes();
+        expected += gained * 4;
+    } else {
+        ASSERT_TRUE(
+            game.TapWhenReady(LevelClearedSceneLoader::SCENE_NAME, LevelClearedSceneObjects::TAP_TO_NEXT_TEXT, 60 * 15))
+            << game.DescribeScenes();
+    }
     ASSERT_TRUE(game.WaitForNewGameScene(firstScene)) << game.DescribeScenes();
     EXPECT_EQ(game.level()->number(), 3);
     EXPECT_EQ(game.OpenScenes(), std::vector<std::string>{"Game"});
     ASSERT_EQ(game.signals<StartNextLevelSignal>().count(), 1u);
-    EXPECT_EQ(game.signals<StartNextLevelSignal>().last().coin(), cleared.coin());
+    EXPECT_EQ(game.signals<StartNextLevelSignal>().last().coin(), expected);
+    EXPECT_EQ(game.StoredNumber("CoinBalance", "_balance"), expected);
     EXPECT_FALSE(game.signals<LoadLevelSignal>().last().level().has_value());
     // The next level starts from the saved balance.
-    EXPECT_EQ(game.gameContainer()->Resolve<CoinBalanceVO>(), cleared.coin());
+    EXPECT_EQ(game.gameContainer()->Resolve<CoinBalanceVO>(), expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(Ways, FlowLevelClearedTest, ::testing::Bool(),
+                         [](const auto& info) { return info.param ? "ClaimWatched" : "TapToNext"; });
+
+// With the coin feature off no coin is counted, and the clear must keep the saved balance rather than write
+// the account's empty one.
+TEST(FlowLevelClearedCoinsOffTest, ClearingKeepsTheSavedBalance) {
+    GameHarness game("FlowLevelClearedCoinsOff");
+    game.remoteConfig().coinOverride = false;
+    LevelProgressSaveData::Instance().Update(0);
+    LevelProgressSaveData::Instance().Save();
+    CoinBalanceSaveData::Instance().Update(CoinBalanceVO(START_BALANCE));
+    CoinBalanceSaveData::Instance().Save();
+
+    ASSERT_TRUE(game.LaunchToGame()) << game.DescribeScenes();
+    ASSERT_EQ(game.level()->number(), 2);
+    ASSERT_TRUE(game.ClearLevel()) << game.DescribeScenes();
+    ASSERT_EQ(game.signals<LevelClearedSignal>().count(), 1u);
+    EXPECT_EQ(game.signals<LevelClearedSignal>().last().coin(), START_BALANCE);
+    EXPECT_EQ(game.StoredNumber("CoinBalance", "_balance"), START_BALANCE);
+    EXPECT_EQ(game.sceneContainer(LevelClearedSceneLoader::SCENE_NAME)->Resolve<CoinBalanceVO>(), 0);
 }
 
 }  // namespace
