@@ -171,13 +171,15 @@ enum class Refusal { NoThanks, AdvertClosedEarly, Countdown };
 struct RefusalCase {
     Failure failure;
     Refusal refusal;
+    // Remote configuration's interstitial on a restart.
+    bool advertOnRetry = false;
 };
 
 std::string Name(const RefusalCase& c) {
     const char* refusal = c.refusal == Refusal::NoThanks            ? "NoThanks"
                           : c.refusal == Refusal::AdvertClosedEarly ? "AdvertClosedEarly"
                                                                     : "Countdown";
-    return Name(c.failure) + refusal;
+    return Name(c.failure) + refusal + (c.advertOnRetry ? "AdvertOnRetry" : "");
 }
 
 class FlowContinueRefusedTest : public ::testing::TestWithParam<RefusalCase> {};
@@ -185,6 +187,7 @@ class FlowContinueRefusedTest : public ::testing::TestWithParam<RefusalCase> {};
 TEST_P(FlowContinueRefusedTest, ARefusedOfferEndsInTheLevelFailedSceneAndRestartReloadsTheLevel) {
     const RefusalCase c = GetParam();
     GameHarness game("FlowContinueRefused" + Name(c));
+    game.remoteConfig().interstitialAdWhenRetryOverride = c.advertOnRetry;
     ASSERT_NO_FATAL_FAILURE(StartLevel(game, c.failure));
     const std::uint64_t attempt = game.gameSceneId();
     if (c.refusal == Refusal::AdvertClosedEarly) game.ads().SetMode(AdsKit::Mode::Skip);
@@ -225,6 +228,12 @@ TEST_P(FlowContinueRefusedTest, ARefusedOfferEndsInTheLevelFailedSceneAndRestart
     EXPECT_EQ(CoinBalanceSaveData::Instance().balance(), START_BALANCE);
     EXPECT_EQ(game.OpenScenes(), std::vector<std::string>{"Game"});
     EXPECT_EQ(game.player()->dominoList().count(), 0u);
+    // The restart's interstitial is asked for only when remote configuration wants it, for the failed level.
+    std::vector<AdsKit::ShowRecord> interstitials;
+    for (const AdsKit::ShowRecord& r : game.ads().history())
+        if (r.kind == AdsKit::AdKind::Interstitial) interstitials.push_back(r);
+    ASSERT_EQ(interstitials.size(), c.advertOnRetry ? 1u : 0u);
+    if (c.advertOnRetry) EXPECT_EQ(interstitials[0].level, LevelOf(c.failure));
 }
 
 // No advert ever loads: the offer still ends, by its countdown or the no-thanks text, and the level fails.
@@ -263,7 +272,8 @@ INSTANTIATE_TEST_SUITE_P(Refusals, FlowContinueRefusedTest,
                                            RefusalCase{Failure::CrashIntoWall, Refusal::NoThanks},
                                            RefusalCase{Failure::CrashIntoLine, Refusal::NoThanks},
                                            RefusalCase{Failure::Fall, Refusal::AdvertClosedEarly},
-                                           RefusalCase{Failure::CrashIntoWall, Refusal::Countdown}),
+                                           RefusalCase{Failure::CrashIntoWall, Refusal::Countdown},
+                                           RefusalCase{Failure::Fall, Refusal::NoThanks, true}),
                          [](const auto& info) { return Name(info.param); });
 
 }  // namespace
