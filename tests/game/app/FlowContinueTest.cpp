@@ -233,7 +233,9 @@ TEST_P(FlowContinueRefusedTest, ARefusedOfferEndsInTheLevelFailedSceneAndRestart
     for (const AdsKit::ShowRecord& r : game.ads().history())
         if (r.kind == AdsKit::AdKind::Interstitial) interstitials.push_back(r);
     ASSERT_EQ(interstitials.size(), c.advertOnRetry ? 1u : 0u);
-    if (c.advertOnRetry) EXPECT_EQ(interstitials[0].level, LevelOf(c.failure));
+    if (c.advertOnRetry) {
+        EXPECT_EQ(interstitials[0].level, LevelOf(c.failure));
+    }
 }
 
 // No advert ever loads: the offer still ends, by its countdown or the no-thanks text, and the level fails.
