@@ -59,6 +59,8 @@ namespace {
 constexpr float LOOKAHEAD = 1.2f;
 // Route segments searched ahead of the last known one (routes may cross themselves).
 constexpr std::size_t SEARCH_WINDOW = 12;
+// Farthest from the route, in metres, that the player still counts as on it (stages are about 3 m wide).
+constexpr float ON_ROUTE_DISTANCE = 2.0f;
 // Frames between two taps, so that every tap is a press and a release the UI can tell apart.
 constexpr std::int64_t TAP_INTERVAL = 20;
 // Frames a result scene is left alone after it appears (its entrance animations).
@@ -151,6 +153,8 @@ struct AutoplayDriver::State {
     bool pointerDown = false;
     glm::vec2 anchor{0.0f};
     std::size_t segment = 0;
+    // The next search also looks behind the last segment (the player was stepped back).
+    bool relocate = false;
     std::optional<MistakeKind> mistake;
     float mistakeAt = 1.0f;
     std::int64_t mistakeSince = -1;
@@ -197,8 +201,8 @@ struct AutoplayDriver::State {
             ReportAttempt(
                 fmt::format("failed {} ({})", failure.value_or("Unknown"), continued ? "continued" : "not continued"));
             failure.reset();
-            // A continue steps the line back: the route is searched again from where the player restarts.
-            segment = 0;
+            // A continue steps the line back: the route is searched again around where the player restarts.
+            relocate = true;
             mistake.reset();
             Progress();
         }));
@@ -229,6 +233,7 @@ struct AutoplayDriver::State {
         clearedThisLoad = false;
         pointerDown = false;
         segment = 0;
+        relocate = false;
         mistake.reset();
         mistakeSince = -1;
         if (options.mistakes > 0.0f && rng.Chance(options.mistakes)) {
@@ -262,8 +267,10 @@ struct AutoplayDriver::State {
         float bestT = 0.0f;
         const std::size_t last = route.size() - 1;
         const std::size_t end = std::min(last, segment + SEARCH_WINDOW);
-        std::size_t best = segment;
-        for (std::size_t i = segment; i < end; ++i) {
+        // From the start on a long route would find a stretch near the restart pose that lies far behind it.
+        const std::size_t from = !relocate ? segment : segment > SEARCH_WINDOW ? segment - SEARCH_WINDOW : 0;
+        std::size_t best = from;
+        for (std::size_t i = from; i < end; ++i) {
             float t = 0.0f;
             const float d = SegmentDistance(p, Flat(route[i]), Flat(route[i + 1]), t);
             if (d < bestDistance) {
@@ -272,7 +279,13 @@ struct AutoplayDriver::State {
                 bestT = t;
             }
         }
-        segment = best;
+        // Only a player on the route moves the search on: off on a deliberate mistake, falling, or before a
+        // continue puts it back, the nearest segment within the window creeps along a winding route frame by
+        // frame. The segment it left stays the one a continue searches around.
+        if (bestDistance <= ON_ROUTE_DISTANCE && !(mistake && mistakeSince >= 0)) {
+            segment = best;
+            relocate = false;
+        }
 
         const float progress = (static_cast<float>(best) + bestT) / static_cast<float>(std::max<std::size_t>(last, 1));
         if (mistake && progress >= mistakeAt && mistakeSince < 0) {

@@ -139,9 +139,15 @@ TEST(AutoplayTest, DeliberateMistakesFailContinueRetryAndStillFinish) {
     EXPECT_TRUE(run.errors.empty()) << Joined(run.errors);
     int continued = 0;
     int notContinued = 0;
-    for (const std::string& line : run.lines) {
-        if (line.find("(continued)") != std::string::npos) ++continued;
+    for (std::size_t i = 0; i < run.lines.size(); ++i) {
+        const std::string& line = run.lines[i];
         if (line.find("(not continued)") != std::string::npos) ++notContinued;
+        if (line.find("(continued)") == std::string::npos) continue;
+        ++continued;
+        // Play goes on from the stepped-back line and reaches the goal: the next line clears the same level.
+        const std::string level = line.substr(0, line.find(':'));
+        ASSERT_LT(i + 1, run.lines.size());
+        EXPECT_EQ(run.lines[i + 1].rfind(level + ": cleared", 0), 0u) << line << "\n" << run.lines[i + 1];
     }
     // A refused continue ends in the level-failed scene, whose restart plays the level again.
     EXPECT_GT(continued, 0) << Joined(run.lines);
