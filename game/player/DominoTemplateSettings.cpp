@@ -53,6 +53,7 @@ DominoTemplateSettings FromJson(const nlohmann::json& json, const std::string& f
     const int initial = RequireField<int>(json, "initialPoolSize", file);
     if (initial < 0) throw ContentError(file, "initialPoolSize", "cannot be negative");
     s.initialPoolSize = initial;
+    if (json.contains("chainRelaySeconds")) s.chainRelaySeconds = Positive(json, "chainRelaySeconds", file, "");
     const auto& world = Object(json, "world", file);
     s.world.gravity = {0.0f, -Positive(world, "gravity", file, "world"), 0.0f};
     s.world.fixedStep = Positive(world, "fixedStep", file, "world");

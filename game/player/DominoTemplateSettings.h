@@ -32,6 +32,8 @@ public:
     float groundFriction = 1.6f;
     float putAnimationSeconds = 0.25f;
     int initialPoolSize = 64;
+    // How long the next piece along a toppling trail may stand after its neighbour toppled before it is pushed on.
+    float chainRelaySeconds = 0.15f;
     engine::physics::PhysicsWorld::Settings world;
 };
 

@@ -2,12 +2,14 @@
 
 #include <algorithm>
 #include <cmath>
+#include <exception>
 #include <glm/geometric.hpp>
 #include <limits>
 #include <vector>
 
 #include "engine/core/Errors.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
 #include "engine/core/Math.h"
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
@@ -15,12 +17,15 @@
 #include "engine/di/Container.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/PhysicsSystem.h"
+#include "engine/resources/Resources.h"
 #include "engine/routine/RxTime.h"
 #include "game/levels/Layer.h"
+#include "game/player/ChainRelay.h"
 #include "game/player/CrashDetector.h"
 #include "game/player/Domino.h"
 #include "game/player/DominoPutAnimator.h"
 #include "game/player/DominoPutter.h"
+#include "game/player/DominoTemplateSettings.h"
 #include "game/player/FallingDetector.h"
 #include "game/player/GoalDetector.h"
 #include "game/player/OverlappingDetector.h"
@@ -57,6 +62,11 @@ void PlayerFacade::Inject(engine::di::Container& container) {
     _settings = container.TryResolve<Settings>();
     _playerDomino = &container.Resolve<PlayerDomino>();
     _skinFactory = container.TryResolve<DominoSkin::Factory>();
+    try {
+        _chainRelaySeconds = DominoTemplateSettings::Load(engine::resources::Resources::Instance()).chainRelaySeconds;
+    } catch (const std::exception& e) {
+        engine::Log::Error("PlayerFacade: the chain relay keeps {} s: {}", _chainRelaySeconds, e.what());
+    }
 }
 
 const PlayerFacade::Settings& PlayerFacade::settings() const {
@@ -252,11 +262,18 @@ Observable<Unit> PlayerFacade::ToppleAllAsync(bool forward) {
             }
         }
         struct State {
+            explicit State(float relaySeconds) : relay(relaySeconds) {}
+            ChainRelay relay;
+            Subscription relayFrames;
             Subscription timer;
             Subscription frames;
         };
-        auto state = std::make_shared<State>();
+        auto state = std::make_shared<State>(facade->_chainRelaySeconds);
         std::weak_ptr<State> weakState = state;
+        state->relay.Start(snapshot, forward);
+        state->relayFrames = engine::rx::EveryUpdate().Subscribe([weakState](std::int64_t) {
+            if (auto s = weakState.lock()) s->relay.Update(engine::Time::time());
+        });
         // At rest means every domino of the list asleep, tested once after the wait and then every frame.
         auto test = [self, observer, weakState]() {
             const PlayerFacade* f = self.get();
@@ -274,6 +291,8 @@ Observable<Unit> PlayerFacade::ToppleAllAsync(bool forward) {
             test();
         });
         return Subscription([state] {
+            state->relayFrames.Dispose();
+            state->relay.Stop();
             state->frames.Dispose();
             state->timer.Dispose();
         });

@@ -177,6 +177,8 @@ private:
     DominoList _dominoList;
     engine::rx::Subject<Domino*> _placedDomino;
     CrashTarget _crashTarget = CrashTarget::None;
+    // How long the next piece along a toppling trail may stand after its neighbour toppled (ChainRelay).
+    float _chainRelaySeconds = 0.15f;
     engine::rx::CompositeSubscription _disposables;
     // Number of live control phases; placement checks run every frame while it is above 0.
     int _placing = 0;

@@ -266,10 +266,9 @@ TEST(SteeredTrail, EveryTrailStandsStillAndToppleToItsLastPieceInTime) {
         if (out.rate > 0.0f) rates.push_back(out.rate);
         shares.push_back(out.seconds / out.allowed);
     }
-    // One trail still stalls: tight first turn #7 runs back past its own start less than a piece's height away,
-    // and the older lane, falling first, knocks the later lane's pieces over backwards, away from their successors,
-    // before its own front arrives. This floor keeps everything else complete.
-    EXPECT_GE(complete, 31) << "of " << cases.size();
+    // Tight first turn #7 runs back past an older stretch of itself less than a piece's height away; that stretch,
+    // falling first, knocks the later one's pieces over backwards unless the wave is passed on.
+    EXPECT_EQ(complete, static_cast<int>(cases.size()));
     // The cap assumes 25 pieces a second; the median keeps a margin above it.
     EXPECT_GE(Median(rates), 29.0f);
     std::cout << fmt::format("[ trails   ] {}/{} complete; median {:.1f} pieces/s; median time {:.0f} % of allowed\n",
