@@ -55,12 +55,21 @@ void SpendKeysAndLeave(GameHarness& game) {
     }
     EXPECT_EQ(SkinSaveData::Instance().keyCount(), 0);
     EXPECT_EQ(game.StoredNumber("Skin", "_keyCount"), 0);
+    const std::int64_t keysGone = game.frame();
+    const std::int32_t target = SkinSaveData::Instance().nextSkinIndex();
+    // The key advert comes first; the way out only some seconds later.
     ASSERT_TRUE(game.StepUntil(
         [&] {
             game.Tap(ScratchSceneLoader::SCENE_NAME, ScratchSceneObjects::DIALOG_CLOSE_BUTTON);
-            return game.Tap(ScratchSceneLoader::SCENE_NAME, ScratchSceneObjects::CANCEL_BUTTON);
+            return game.Tappable(ScratchSceneLoader::SCENE_NAME, ScratchSceneObjects::CANCEL_BUTTON);
         },
         CHEST_FRAMES));
+    EXPECT_GE(game.frame() - keysGone, 3 * 60);
+    EXPECT_TRUE(game.Tappable(ScratchSceneLoader::SCENE_NAME, ScratchSceneObjects::REWARD_BUTTON));
+    ASSERT_TRUE(game.Tap(ScratchSceneLoader::SCENE_NAME, ScratchSceneObjects::CANCEL_BUTTON));
+    // Leaving moves the saved target past what this visit may have won.
+    EXPECT_NE(SkinSaveData::Instance().nextSkinIndex(), target);
+    EXPECT_EQ(game.StoredNumber("Skin", "_nextSkinIndex"), SkinSaveData::Instance().nextSkinIndex());
 }
 
 TEST_P(FlowChestRoomTest, TheRunningKeyCountDecidesTheChestRoom) {
