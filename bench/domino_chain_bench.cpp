@@ -1,8 +1,6 @@
 // Domino chain benchmarks: one iteration is one 0.02 s frame while the front of a toppling chain runs through
 // its last fifth. BareBulletChain is the plain Bullet peer with no engine around it; DominoChain is the game's own
 // chain, laid through Domino/DominoPutter and stepped as whole engine frames.
-#include "bench/DominoChainLayout.h"
-
 #include <benchmark/benchmark.h>
 #include <btBulletDynamicsCommon.h>
 
@@ -14,10 +12,12 @@
 #include <new>
 #include <vector>
 
+#include "bench/DominoChainLayout.h"
 #include "engine/anim/AnimationSystem.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Material.h"
+#include "engine/core/Time.h"
 #include "engine/core/Transform.h"
 #include "engine/di/Container.h"
 #include "engine/di/Installer.h"
@@ -26,6 +26,7 @@
 #include "engine/physics/PhysicsSystem.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/resources/Resources.h"
+#include "game/player/ChainRelay.h"
 #include "game/player/Domino.h"
 #include "game/player/DominoInstaller.h"
 #include "game/player/DominoPrefabs.h"
@@ -47,8 +48,12 @@ void* operator new(std::size_t size) {
     if (void* p = std::malloc(size == 0 ? 1 : size)) return p;
     throw std::bad_alloc();
 }
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
+void operator delete(void* p) noexcept {
+    std::free(p);
+}
+void operator delete(void* p, std::size_t) noexcept {
+    std::free(p);
+}
 #pragma GCC diagnostic pop
 
 namespace {
@@ -67,7 +72,8 @@ void ReportFrames(benchmark::State& state, std::vector<double>& frameMicros) {
 
 class BareBulletChain {
 public:
-    BareBulletChain(int count, const bench::DominoRecipe& r) : _recipe(r), _layout(bench::LayDominoChain(count, r.spacing)) {
+    BareBulletChain(int count, const bench::DominoRecipe& r)
+        : _recipe(r), _layout(bench::LayDominoChain(count, r.spacing)) {
         _dispatcher = std::make_unique<btCollisionDispatcher>(&_configuration);
         _broadphase = std::make_unique<btDbvtBroadphase>();
         _solver = std::make_unique<btSequentialImpulseConstraintSolver>();
@@ -98,8 +104,8 @@ public:
         for (const auto& p : _layout) {
             btRigidBody::btRigidBodyConstructionInfo info(r.mass, nullptr, _pieceShape.get(), inertia);
             const glm::quat q = p.rotation();
-            info.m_startWorldTransform = btTransform(btQuaternion(q.x, q.y, q.z, q.w),
-                                                     btVector3(p.base.x, r.height * 0.5f, p.base.z));
+            info.m_startWorldTransform =
+                btTransform(btQuaternion(q.x, q.y, q.z, q.w), btVector3(p.base.x, r.height * 0.5f, p.base.z));
             info.m_friction = r.pieceFriction;
             info.m_restitution = 0;
             _pieces.push_back(std::make_unique<btRigidBody>(info));
@@ -125,8 +131,8 @@ public:
             btRigidBody& first = *_pieces.front();
             const glm::vec3 f = _layout.front().forward() * (_recipe.pokeFraction * _recipe.mass * _recipe.gravity);
             first.activate(true);
-            first.applyForce(btVector3(f.x, f.y, f.z), first.getWorldTransform().getBasis() *
-                                                           btVector3(0, _recipe.height * 0.5f, 0));
+            first.applyForce(btVector3(f.x, f.y, f.z),
+                             first.getWorldTransform().getBasis() * btVector3(0, _recipe.height * 0.5f, 0));
         }
         _world->stepSimulation(_recipe.fixedStep, _recipe.substeps,
                                _recipe.fixedStep / static_cast<btScalar>(_recipe.substeps));
@@ -227,8 +233,15 @@ public:
         for (int i = 0; i < 100; ++i) Step();
     }
 
-    void Poke() { _pieces.front()->PokeForward(); }
-    void Step() { _engine.Step(0.02f); }
+    // Poked as the level poke it, with the game's relay watching the wave.
+    void Poke() {
+        _relay.Start(_pieces, true);
+        _pieces.front()->PokeForward();
+    }
+    void Step() {
+        _engine.Step(0.02f);
+        _relay.Update(engine::Time::time());
+    }
 
     int Front() const {
         return bench::ChainFront(static_cast<int>(_pieces.size()), [&](int i) {
@@ -251,6 +264,7 @@ private:
     engine::di::Container _container;
     clackway::DominoPutter* _putter = nullptr;
     std::vector<clackway::Domino*> _pieces;
+    clackway::ChainRelay _relay{_shape.chainRelaySeconds};
     std::shared_ptr<engine::Material> _material = std::make_shared<engine::Material>("Trail", "Standard");
 };
 
