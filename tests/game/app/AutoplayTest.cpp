@@ -173,6 +173,26 @@ TEST(AutoplayTest, NoAdvertEverReadyStillClearsAndFailuresEndWithoutAContinue) {
     EXPECT_TRUE(failed) << Joined(run.lines);
 }
 
+TEST(AutoplayTest, GivesUpWhenTheAttemptsRunOutAndSaysSo) {
+    AutoplayDriver::Options options;
+    options.levels = 2;
+    options.seed = 5;
+    // Every attempt goes wrong on purpose (the first level is short enough to reach the goal anyway) and no
+    // advert can buy a continue, so the second level cannot be cleared.
+    options.mistakes = 1.0f;
+    options.maxAttempts = 3;
+    const AutoplayRun run = Autoplay("AutoplayGivesUp", options, platform::AdsKit::Mode::Never);
+
+    EXPECT_TRUE(run.result.gaveUp);
+    EXPECT_TRUE(run.result.stall.empty()) << run.result.stall;
+    EXPECT_LT(run.result.cleared, 2);
+    EXPECT_EQ(run.result.attempts, 3);
+    ASSERT_EQ(run.lines.size(), 4u) << Joined(run.lines);
+    EXPECT_EQ(run.lines[2].rfind("level 2: failed ", 0), 0u) << run.lines[2];
+    EXPECT_NE(run.lines[2].find("(not continued)"), std::string::npos) << run.lines[2];
+    EXPECT_EQ(run.lines.back(), fmt::format("cleared {} of 3 attempts", run.result.cleared));
+}
+
 TEST(AutoplayTest, TheSameSeedPlaysTheSameRunAndSavesTheSameRecords) {
     AutoplayDriver::Options options;
     options.levels = 3;
