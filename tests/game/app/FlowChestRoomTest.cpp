@@ -18,6 +18,7 @@
 #include "game/scenes/GameApplication.h"
 #include "game/scenes/GameScene.h"
 #include "game/scenes/ScratchScene.h"
+#include "platform/AdsKit.h"
 #include "tests/support/GameHarness.h"
 
 namespace clackway::testing {
@@ -37,22 +38,38 @@ struct KeyCase {
 
 class FlowChestRoomTest : public ::testing::TestWithParam<KeyCase> {};
 
+// Taps the chest until it is open (taps are lost while another chest's opening locks the input), closing the
+// prize dialog whenever a won skin opens it.
+void OpenChest(GameHarness& game, int index) {
+    const std::string chest = ScratchSceneObjects::Chest(index);
+    ASSERT_TRUE(game.StepUntil(
+        [&] {
+            game.Tap(ScratchSceneLoader::SCENE_NAME, ScratchSceneObjects::DIALOG_CLOSE_BUTTON);
+            engine::GameObject* object = game.Find(ScratchSceneLoader::SCENE_NAME, chest);
+            if (object && object->GetComponent<ScratchItem>()->IsOpened()) return true;
+            game.Tap(ScratchSceneLoader::SCENE_NAME, chest);
+            return false;
+        },
+        CHEST_FRAMES))
+        << chest;
+}
+
+// Plays the level to its clear and steps until the chest room or the level-cleared scene is open.
+void ClearToFollowUp(GameHarness& game) {
+    ASSERT_TRUE(game.SteerToTapPrompt()) << game.DescribeScenes();
+    ASSERT_TRUE(game.Tap(GameSceneLoader::SCENE_NAME, GameSceneObjects::TAP_TO_DEFEAT_AREA));
+    ASSERT_TRUE(game.StepUntil(
+        [&] {
+            return game.SceneOpen(ScratchSceneLoader::SCENE_NAME) ||
+                   game.SceneOpen(LevelClearedSceneLoader::SCENE_NAME);
+        },
+        60 * 30))
+        << game.DescribeScenes();
+}
+
 // Opens the first three chests, one key each, then leaves by the cancel button once it shows.
 void SpendKeysAndLeave(GameHarness& game) {
-    for (int i = 0; i < 3; ++i) {
-        const std::string chest = ScratchSceneObjects::Chest(i);
-        // Taps are lost while a chest's opening locks the input: tap until this one is open.
-        ASSERT_TRUE(game.StepUntil(
-            [&] {
-                game.Tap(ScratchSceneLoader::SCENE_NAME, ScratchSceneObjects::DIALOG_CLOSE_BUTTON);
-                engine::GameObject* object = game.Find(ScratchSceneLoader::SCENE_NAME, chest);
-                if (object && object->GetComponent<ScratchItem>()->IsOpened()) return true;
-                game.Tap(ScratchSceneLoader::SCENE_NAME, chest);
-                return false;
-            },
-            CHEST_FRAMES))
-            << chest;
-    }
+    for (int i = 0; i < 3; ++i) ASSERT_NO_FATAL_FAILURE(OpenChest(game, i));
     EXPECT_EQ(SkinSaveData::Instance().keyCount(), 0);
     EXPECT_EQ(game.StoredNumber("Skin", "_keyCount"), 0);
     const std::int64_t keysGone = game.frame();
@@ -92,16 +109,8 @@ TEST_P(FlowChestRoomTest, TheRunningKeyCountDecidesTheChestRoom) {
         skins.Save();
     }
 
-    ASSERT_TRUE(game.SteerToTapPrompt()) << game.DescribeScenes();
+    ASSERT_NO_FATAL_FAILURE(ClearToFollowUp(game));
     EXPECT_EQ(game.signals<GetKeySignal>().count(), c.level == 2 ? 1u : 0u);
-    ASSERT_TRUE(game.Tap(GameSceneLoader::SCENE_NAME, GameSceneObjects::TAP_TO_DEFEAT_AREA));
-    ASSERT_TRUE(game.StepUntil(
-        [&] {
-            return game.SceneOpen(ScratchSceneLoader::SCENE_NAME) ||
-                   game.SceneOpen(LevelClearedSceneLoader::SCENE_NAME);
-        },
-        60 * 30))
-        << game.DescribeScenes();
     ASSERT_EQ(game.signals<LevelClearedSignal>().count(), 1u);
     EXPECT_EQ(game.signals<LevelClearedSignal>().last().totalKeyCount(), c.clearedKeys);
     EXPECT_EQ(game.StoredNumber("Skin", "_keyCount"), c.clearedKeys);
@@ -126,6 +135,47 @@ INSTANTIATE_TEST_SUITE_P(KeyCounts, FlowChestRoomTest,
                                            KeyCase{"OneSavedAndOnePickedUp", 1, 2, false, 2, false},
                                            KeyCase{"ThreeKeysButEveryKeySkinOwned", 3, 1, true, 3, false}),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// Out of keys, the advert refills them: doubled by default, so the six remaining chests all open and the next
+// button leads on.
+TEST(FlowChestRoomAdvertTest, TheKeyAdvertOpensTheRemainingChests) {
+    GameHarness game("FlowChestRoomAdvert");
+    game.remoteConfig().skinPointOverride = false;
+    SkinSaveData::Instance().setKeyCount(3);
+    SkinSaveData::Instance().Save();
+    ASSERT_TRUE(game.LaunchToGame()) << game.DescribeScenes();
+    ASSERT_NO_FATAL_FAILURE(ClearToFollowUp(game));
+    ASSERT_TRUE(game.SceneOpen(ScratchSceneLoader::SCENE_NAME)) << game.DescribeScenes();
+    const std::int32_t target = SkinSaveData::Instance().nextSkinIndex();
+    ASSERT_GE(target, 0);
+
+    for (int i = 0; i < 3; ++i) ASSERT_NO_FATAL_FAILURE(OpenChest(game, i));
+    ASSERT_TRUE(game.StepUntil(
+        [&] {
+            game.Tap(ScratchSceneLoader::SCENE_NAME, ScratchSceneObjects::DIALOG_CLOSE_BUTTON);
+            return game.Tap(ScratchSceneLoader::SCENE_NAME, ScratchSceneObjects::REWARD_BUTTON);
+        },
+        CHEST_FRAMES));
+    ASSERT_TRUE(game.StepUntil([&] { return SkinSaveData::Instance().keyCount() == 6; }, CHEST_FRAMES));
+    EXPECT_EQ(game.StoredNumber("Skin", "_keyCount"), 6);
+    EXPECT_TRUE(game.ads().history().back().rewarded);
+    EXPECT_FALSE(game.Tappable(ScratchSceneLoader::SCENE_NAME, ScratchSceneObjects::NEXT_BUTTON));
+
+    for (int i = 3; i < 9; ++i) ASSERT_NO_FATAL_FAILURE(OpenChest(game, i));
+    EXPECT_EQ(SkinSaveData::Instance().keyCount(), 0);
+    ASSERT_TRUE(game.StepUntil(
+        [&] {
+            game.Tap(ScratchSceneLoader::SCENE_NAME, ScratchSceneObjects::DIALOG_CLOSE_BUTTON);
+            return game.Tap(ScratchSceneLoader::SCENE_NAME, ScratchSceneObjects::NEXT_BUTTON);
+        },
+        CHEST_FRAMES));
+    ASSERT_TRUE(game.StepUntil([&] { return game.SceneOpen(LevelClearedSceneLoader::SCENE_NAME); }, CHEST_FRAMES))
+        << game.DescribeScenes();
+    EXPECT_FALSE(game.SceneOpen(ScratchSceneLoader::SCENE_NAME));
+    // Nine chests hold the target skin for sure.
+    const SkinMastersVO& masters = game.app().project().Resolve<SkinMastersVO>();
+    EXPECT_TRUE(SkinSaveData::Instance().HasSkin(masters.keyUnlockables()[static_cast<std::size_t>(target)]));
+}
 
 }  // namespace
 }  // namespace clackway::testing
