@@ -1,8 +1,9 @@
 #pragma once
 // The built-in player: plays the real game through its real input (drags on the canvas, taps on prompts and
 // buttons), steering along each level's route, tapping to topple at the goal and answering every result scene's
-// offer from its seed. With a mistake rate it fails on purpose now and then (off an edge or into its own line).
-// It reports one line per finished attempt and stops when enough levels are cleared or the attempts run out.
+// offer from its seed. With a mistake rate it fails on purpose now and then (off an edge, into a wall or into its own
+// line), then continues or retries like a player would. It reports one line per finished attempt and stops when enough
+// levels are cleared or the attempts run out.
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -17,7 +18,9 @@ class AutoplayDriver {
 public:
     // What the run should do.
     struct Options {
+        // Levels to clear in this run, going on from wherever the saved progress stands.
         std::int32_t levels = 3;
+        // Seed of the driver's own choices (the advert offers, the chests, the mistakes).
         std::uint32_t seed = 1;
         // Chance per attempt of a deliberate failure.
         float mistakes = 0.0f;
@@ -35,6 +38,7 @@ public:
         std::string stall;
     };
 
+    // Receives each report line (without a line break).
     using LineSink = std::function<void(std::string_view)>;
 
     AutoplayDriver(GameApplication& application, Options options, LineSink print);
