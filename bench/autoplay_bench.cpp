@@ -1,13 +1,17 @@
 // Whole-game benchmarks over the real application driven by the autoplay, headless at the fixed frame rate.
 // ToppleFrame: one iteration is one frame of a level in play while its line and the stage's own dominoes
 // topple (from the tap to the clear), measured over the first levels in turn; the counters give the median and
-// 99th percentile in microseconds. Autoplay60Levels: one iteration is a fresh 60-level autoplay run.
+// 99th percentile in microseconds and the median number of heap allocations. Autoplay60Levels: one iteration is a fresh
+// 60-level autoplay run.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
+#include <atomic>
 #include <chrono>
+#include <cstdlib>
 #include <filesystem>
 #include <memory>
+#include <new>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -28,6 +32,27 @@
 #include "game/services/NativeUtils.h"
 #include "platform/AdsKit.h"
 #include "platform/AnalyticsSdk.h"
+
+// Counts heap allocations, so that the frame benchmark can report how many a toppling frame makes.
+namespace {
+std::atomic<long long> allocations{0};
+}  // namespace
+
+// GCC pairs the inlined replacement new with free() and warns; the pair is the replacement's own and matches.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
+void* operator new(std::size_t size) {
+    allocations.fetch_add(1, std::memory_order_relaxed);
+    if (void* p = std::malloc(size == 0 ? 1 : size)) return p;
+    throw std::bad_alloc();
+}
+void operator delete(void* p) noexcept {
+    std::free(p);
+}
+void operator delete(void* p, std::size_t) noexcept {
+    std::free(p);
+}
+#pragma GCC diagnostic pop
 
 namespace {
 
@@ -75,22 +100,29 @@ void ToppleFrame(benchmark::State& state) {
 
     std::vector<double> micros;
     micros.reserve(static_cast<std::size_t>(state.max_iterations));
+    std::vector<double> allocs;
+    allocs.reserve(static_cast<std::size_t>(state.max_iterations));
     for (auto _ : state) {
         while (!toppling)
             if (!driver.Step()) {
                 state.SkipWithError("the autoplay ended");
                 return;
             }
+        const long long allocatedBefore = allocations.load(std::memory_order_relaxed);
         const auto begin = std::chrono::steady_clock::now();
         driver.Step();
         const std::chrono::duration<double> took = std::chrono::steady_clock::now() - begin;
+        allocs.push_back(static_cast<double>(allocations.load(std::memory_order_relaxed) - allocatedBefore));
         state.SetIterationTime(took.count());
         micros.push_back(took.count() * 1e6);
     }
     std::sort(micros.begin(), micros.end());
+    std::sort(allocs.begin(), allocs.end());
     if (!micros.empty()) {
         state.counters["median_us"] = Quantile(micros, 0.5);
         state.counters["p99_us"] = Quantile(micros, 0.99);
+        // Heap allocations of a frame (the driver's own hands included).
+        state.counters["median_allocs"] = Quantile(allocs, 0.5);
         state.counters["levels"] = driver.result().cleared;
     }
 }
