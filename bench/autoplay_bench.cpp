@@ -6,7 +6,6 @@
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
-#include <atomic>
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
@@ -33,26 +32,8 @@
 #include "platform/AdsKit.h"
 #include "platform/AnalyticsSdk.h"
 
-// Counts heap allocations, so that the frame benchmark can report how many a toppling frame makes.
-namespace {
-std::atomic<long long> allocations{0};
-}  // namespace
-
-// GCC pairs the inlined replacement new with free() and warns; the pair is the replacement's own and matches.
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-void* operator new(std::size_t size) {
-    allocations.fetch_add(1, std::memory_order_relaxed);
-    if (void* p = std::malloc(size == 0 ? 1 : size)) return p;
-    throw std::bad_alloc();
-}
-void operator delete(void* p) noexcept {
-    std::free(p);
-}
-void operator delete(void* p, std::size_t) noexcept {
-    std::free(p);
-}
-#pragma GCC diagnostic pop
+// Heap allocations are counted by the shared replacement of operator new.
+#include "tests/support/AllocationCounter.h"
 
 namespace {
 
@@ -108,11 +89,11 @@ void ToppleFrame(benchmark::State& state) {
                 state.SkipWithError("the autoplay ended");
                 return;
             }
-        const long long allocatedBefore = allocations.load(std::memory_order_relaxed);
+        const test_support::AllocationCounter counter;
         const auto begin = std::chrono::steady_clock::now();
         driver.Step();
         const std::chrono::duration<double> took = std::chrono::steady_clock::now() - begin;
-        allocs.push_back(static_cast<double>(allocations.load(std::memory_order_relaxed) - allocatedBefore));
+        allocs.push_back(static_cast<double>(counter.count()));
         state.SetIterationTime(took.count());
         micros.push_back(took.count() * 1e6);
     }

@@ -5,7 +5,6 @@
 #include <btBulletDynamicsCommon.h>
 
 #include <algorithm>
-#include <atomic>
 #include <chrono>
 #include <cstdlib>
 #include <memory>
@@ -35,26 +34,8 @@
 #include "game/player/TopplingDetector.h"
 #include "game/progression/ApplicationSettings.h"
 
-// Counts heap allocations, so a benchmark can report how many a timed frame makes.
-namespace {
-std::atomic<long long> allocations{0};
-}  // namespace
-
-// GCC pairs the inlined replacement new with free() and warns; the pair is the replacement's own and matches.
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-void* operator new(std::size_t size) {
-    allocations.fetch_add(1, std::memory_order_relaxed);
-    if (void* p = std::malloc(size == 0 ? 1 : size)) return p;
-    throw std::bad_alloc();
-}
-void operator delete(void* p) noexcept {
-    std::free(p);
-}
-void operator delete(void* p, std::size_t) noexcept {
-    std::free(p);
-}
-#pragma GCC diagnostic pop
+// Heap allocations are counted by the shared replacement of operator new.
+#include "tests/support/AllocationCounter.h"
 
 namespace {
 
@@ -281,11 +262,11 @@ void BM_DominoChain(benchmark::State& state) {
     micros.reserve(TIMED_FRAMES);
     long long allocated = 0;
     for (auto _ : state) {
-        const long long before = allocations.load(std::memory_order_relaxed);
+        const test_support::AllocationCounter counter;
         const auto t0 = std::chrono::steady_clock::now();
         chain.Step();
         const auto t1 = std::chrono::steady_clock::now();
-        allocated += allocations.load(std::memory_order_relaxed) - before;
+        allocated += counter.count();
         micros.push_back(std::chrono::duration<double, std::micro>(t1 - t0).count());
     }
     state.counters["front_at_end"] = chain.Front();

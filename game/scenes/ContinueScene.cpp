@@ -31,16 +31,7 @@ ContinueButton& CreateContinueButton(engine::Transform& canvas, const nlohmann::
                                             UiElementLayout::ReadMember(json, "frameMask", FILE_NAME));
     ring.setType(engine::ui::Image::Type::Filled);
     ring.setRaycastTarget(false);
-    CreateUiText("ContinueLabel", object.transform(), UiElementLayout::ReadMember(json, "label", FILE_NAME))
-        .setRaycastTarget(false);
-    engine::ui::Image& waiting = CreateUiImage("WaitingIndicator", object.transform(),
-                                               UiElementLayout::ReadMember(json, "waitingIndicator", FILE_NAME));
-    waiting.setRaycastTarget(false);
-
-    auto& button = object.AddComponent<engine::ui::Button>();
-    auto& adButton = object.AddComponent<RewardBasedVideoAdButton>();
-    adButton.setButton(&button);
-    adButton.setWaitingIndicator(&waiting.gameObject());
+    RewardBasedVideoAdButton& adButton = AddRewardedAdButton(object, "ContinueLabel", json, FILE_NAME);
     return object.AddComponent<ContinueButton>(adButton, ring);
 }
 

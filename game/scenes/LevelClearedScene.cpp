@@ -108,17 +108,7 @@ ClaimButton& CreateClaimButton(engine::Transform& canvas, const nlohmann::json& 
     lightAnimator.AddState("Shine", nullptr);
     lightAnimator.setEnabled(false);
 
-    engine::ui::Text& label =
-        CreateUiText("ClaimLabel", object.transform(), UiElementLayout::ReadMember(json, "label", FILE_NAME));
-    label.setRaycastTarget(false);
-    engine::ui::Image& waiting = CreateUiImage("WaitingIndicator", object.transform(),
-                                               UiElementLayout::ReadMember(json, "waitingIndicator", FILE_NAME));
-    waiting.setRaycastTarget(false);
-
-    auto& button = object.AddComponent<engine::ui::Button>();
-    auto& adButton = object.AddComponent<RewardBasedVideoAdButton>();
-    adButton.setButton(&button);
-    adButton.setWaitingIndicator(&waiting.gameObject());
+    RewardBasedVideoAdButton& adButton = AddRewardedAdButton(object, "ClaimLabel", json, FILE_NAME);
     auto& claim = object.AddComponent<ClaimButton>();
     claim.Setup(adButton, &lightAnimator);
     return claim;

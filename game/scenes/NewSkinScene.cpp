@@ -33,17 +33,7 @@ constexpr std::string_view FILE_NAME = "scenes/new_skin.json";
 RewardBasedVideoAdButton& CreateAdButton(engine::Transform& canvas, const nlohmann::json& json) {
     engine::ui::Image& image = CreateUiImage(std::string(NewSkinSceneObjects::AD_BUTTON), canvas,
                                              UiElementLayout::ReadMember(json, "button", FILE_NAME));
-    engine::GameObject& object = image.gameObject();
-    CreateUiText("AdLabel", object.transform(), UiElementLayout::ReadMember(json, "label", FILE_NAME))
-        .setRaycastTarget(false);
-    engine::ui::Image& waiting = CreateUiImage("WaitingIndicator", object.transform(),
-                                               UiElementLayout::ReadMember(json, "waitingIndicator", FILE_NAME));
-    waiting.setRaycastTarget(false);
-    auto& button = object.AddComponent<engine::ui::Button>();
-    auto& adButton = object.AddComponent<RewardBasedVideoAdButton>();
-    adButton.setButton(&button);
-    adButton.setWaitingIndicator(&waiting.gameObject());
-    return adButton;
+    return AddRewardedAdButton(image.gameObject(), "AdLabel", json, FILE_NAME);
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include "engine/core/Scene.h"
 #include "engine/resources/ContentError.h"
 #include "engine/resources/ResourcesJson.h"
+#include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasScaler.h"
 #include "engine/ui/EventSystem.h"
@@ -13,6 +14,7 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "game/levels/ContentJson.h"
+#include "game/services/RewardBasedVideoAdButton.h"
 
 namespace clackway {
 namespace {
@@ -85,6 +87,20 @@ engine::ui::Canvas& CreateBlockingOverlay(engine::Scene& scene, std::string canv
         CreateUiImage("Blocker", canvas.gameObject().transform(), UiElementLayout::ReadMember(layout, "blocker", file));
     engine::ui::RectTransform::On(blocker.gameObject()).Stretch();
     return canvas;
+}
+
+RewardBasedVideoAdButton& AddRewardedAdButton(engine::GameObject& object, std::string labelName,
+                                              const nlohmann::json& layout, std::string_view file) {
+    CreateUiText(std::move(labelName), object.transform(), UiElementLayout::ReadMember(layout, "label", file))
+        .setRaycastTarget(false);
+    engine::ui::Image& waiting = CreateUiImage("WaitingIndicator", object.transform(),
+                                               UiElementLayout::ReadMember(layout, "waitingIndicator", file));
+    waiting.setRaycastTarget(false);
+    auto& button = object.AddComponent<engine::ui::Button>();
+    auto& adButton = object.AddComponent<RewardBasedVideoAdButton>();
+    adButton.setButton(&button);
+    adButton.setWaitingIndicator(&waiting.gameObject());
+    return adButton;
 }
 
 engine::GameObject& CreateUiObject(std::string name, engine::Transform& parent, const UiElementLayout& layout) {

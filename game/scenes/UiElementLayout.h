@@ -23,6 +23,8 @@ class Text;
 
 namespace clackway {
 
+class RewardBasedVideoAdButton;
+
 struct UiElementLayout {
     glm::vec2 position{0.0f};
     glm::vec2 size{100.0f, 100.0f};
@@ -50,6 +52,11 @@ const nlohmann::json& LayoutMember(const nlohmann::json& object, std::string_vie
 // full-screen "Blocker" image from its "blocker", so that taps never reach the scene below. Returns the canvas.
 engine::ui::Canvas& CreateBlockingOverlay(engine::Scene& scene, std::string canvasName, const nlohmann::json& layout,
                                           std::string_view file);
+
+// Makes the object a rewarded-advert button: a label child laid out from the layout's "label", a "WaitingIndicator"
+// child from its "waitingIndicator" (shown while no advert is ready), then the Button and the advert button on it.
+RewardBasedVideoAdButton& AddRewardedAdButton(engine::GameObject& object, std::string labelName,
+                                              const nlohmann::json& layout, std::string_view file);
 
 // A placed child element without a graphic (a group).
 engine::GameObject& CreateUiObject(std::string name, engine::Transform& parent, const UiElementLayout& layout);

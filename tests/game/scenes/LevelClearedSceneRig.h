@@ -39,6 +39,7 @@
 #include "game/progression/SkinSaveData.h"
 #include "game/scenes/LevelClearedScene.h"
 #include "game/scenes/NewSkinScene.h"
+#include "game/scenes/SceneBuilding.h"
 #include "game/services/AdManager.h"
 #include "game/services/AnalyticsReporter.h"
 #include "platform/AdsKit.h"
@@ -130,11 +131,7 @@ public:
     // The object of that name in the loaded scene (inactive ones too), or null.
     engine::GameObject* Find(std::string_view sceneName, std::string_view objectName) {
         engine::Scene* scene = game.engine().sceneManager().GetSceneByName(sceneName);
-        if (!scene) return nullptr;
-        for (engine::GameObject* root : scene->rootObjects())
-            for (engine::Transform* t : root->GetComponentsInChildren<engine::Transform>(true))
-                if (t->gameObject().name() == objectName) return &t->gameObject();
-        return nullptr;
+        return scene ? scenes::FindObject(*scene, std::string(objectName)) : nullptr;
     }
 
     template <typename T>
