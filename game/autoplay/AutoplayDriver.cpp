@@ -26,6 +26,7 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Screen.h"
 #include "engine/ui/UiSystem.h"
+#include "game/autoplay/RouteGuide.h"
 #include "game/flow/ContinueSignal.h"
 #include "game/flow/GetCoinSignal.h"
 #include "game/flow/GetKeySignal.h"
@@ -92,17 +93,7 @@ private:
     std::uint64_t _state;
 };
 
-glm::vec2 Flat(glm::vec3 v) {
-    return {v.x, v.z};
-}
-
-// Distance from p to segment ab and the fraction along it of the nearest point.
-float SegmentDistance(glm::vec2 p, glm::vec2 a, glm::vec2 b, float& t) {
-    const glm::vec2 ab = b - a;
-    const float len2 = glm::dot(ab, ab);
-    t = len2 > 0.0f ? std::clamp(glm::dot(p - a, ab) / len2, 0.0f, 1.0f) : 0.0f;
-    return glm::length(p - (a + ab * t));
-}
+using RouteGuide::Flat;
 
 enum class MistakeKind { OffTheEdge, IntoOwnLine };
 
@@ -263,22 +254,14 @@ struct AutoplayDriver::State {
         const glm::vec2 forward = glm::length(Flat(forward3)) > 0.0f ? glm::normalize(Flat(forward3)) : glm::vec2(0, 1);
 
         // The nearest segment within the window ahead of the last one.
-        float bestDistance = std::numeric_limits<float>::max();
-        float bestT = 0.0f;
         const std::size_t last = route.size() - 1;
         const std::size_t end = std::min(last, segment + SEARCH_WINDOW);
         // From the start on a long route would find a stretch near the restart pose that lies far behind it.
         const std::size_t from = !relocate ? segment : segment > SEARCH_WINDOW ? segment - SEARCH_WINDOW : 0;
-        std::size_t best = from;
-        for (std::size_t i = from; i < end; ++i) {
-            float t = 0.0f;
-            const float d = SegmentDistance(p, Flat(route[i]), Flat(route[i + 1]), t);
-            if (d < bestDistance) {
-                bestDistance = d;
-                best = i;
-                bestT = t;
-            }
-        }
+        const RouteGuide::Nearest nearest = RouteGuide::FindNearest(route, p, from, end);
+        const std::size_t best = nearest.segment;
+        const float bestT = nearest.t;
+        const float bestDistance = nearest.distance;
         // Only a player on the route moves the search on: off on a deliberate mistake, falling, or before a
         // continue puts it back, the nearest segment within the window creeps along a winding route frame by
         // frame. The segment it left stays the one a continue searches around.
@@ -303,27 +286,8 @@ struct AutoplayDriver::State {
             }
         }
 
-        // Walk LOOKAHEAD metres along the route from the nearest point.
-        glm::vec2 at = Flat(route[best]) + (Flat(route[best + 1]) - Flat(route[best])) * bestT;
-        float remaining = LOOKAHEAD;
-        std::size_t i = best;
-        glm::vec2 target = at;
-        while (true) {
-            const glm::vec2 next = Flat(route[i + 1]);
-            const float step = glm::length(next - at);
-            if (step >= remaining) {
-                target = at + (next - at) * (remaining / std::max(step, 1e-6f));
-                break;
-            }
-            remaining -= step;
-            at = next;
-            if (++i >= last) {
-                // Past the route's end: keep going the way the last segment points, into the goal.
-                const glm::vec2 dir = Flat(route[last]) - Flat(route[last - 1]);
-                target = at + (glm::length(dir) > 0.0f ? glm::normalize(dir) : forward) * remaining;
-                break;
-            }
-        }
+        // Aim LOOKAHEAD metres along the route from the nearest point.
+        const glm::vec2 target = RouteGuide::PointAhead(route, nearest, LOOKAHEAD, forward);
         const glm::vec2 toTarget = target - p;
         return glm::length(toTarget) > 1e-4f ? glm::normalize(toTarget) : forward;
     }

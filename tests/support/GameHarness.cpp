@@ -22,6 +22,7 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Screen.h"
 #include "engine/ui/UiSystem.h"
+#include "game/autoplay/RouteGuide.h"
 #include "game/flow/ContinueSignal.h"
 #include "game/flow/FailedRetrySignal.h"
 #include "game/flow/GetCoinSignal.h"
@@ -60,16 +61,7 @@ constexpr std::size_t SEARCH_WINDOW = 12;
 // Where the steering finger goes down, as a fraction of the screen: on the input, clear of the HUD's buttons.
 constexpr glm::vec2 STEER_ANCHOR{0.5f, 0.4f};
 
-glm::vec2 Flat(glm::vec3 v) {
-    return {v.x, v.z};
-}
-
-float SegmentDistance(glm::vec2 p, glm::vec2 a, glm::vec2 b, float& t) {
-    const glm::vec2 ab = b - a;
-    const float len2 = glm::dot(ab, ab);
-    t = len2 > 0.0f ? std::clamp(glm::dot(p - a, ab) / len2, 0.0f, 1.0f) : 0.0f;
-    return glm::length(p - (a + ab * t));
-}
+using RouteGuide::Flat;
 
 void ResetProcessWideServices() {
     platform::AdsKit::Instance().Reset();
@@ -335,43 +327,12 @@ glm::vec2 GameHarness::RouteDirection() {
     const glm::vec2 p = Flat(facade->dominoTransform().position());
     const std::size_t last = route.size() - 1;
 
-    float bestDistance = std::numeric_limits<float>::max();
-    float bestT = 0.0f;
-    std::size_t best = std::min(_routeSegment, last - 1);
     // Searched from the route's start, since a step-back may put the player behind the last segment found;
     // the earlier of two equally near segments wins.
     const std::size_t end = std::min(last, _routeSegment + SEARCH_WINDOW);
-    for (std::size_t i = 0; i < end; ++i) {
-        float t = 0.0f;
-        const float d = SegmentDistance(p, Flat(route[i]), Flat(route[i + 1]), t);
-        if (d < bestDistance - 1e-4f) {
-            bestDistance = d;
-            best = i;
-            bestT = t;
-        }
-    }
-    _routeSegment = best;
-
-    glm::vec2 at = Flat(route[best]) + (Flat(route[best + 1]) - Flat(route[best])) * bestT;
-    float remaining = LOOKAHEAD;
-    std::size_t i = best;
-    glm::vec2 target = at;
-    for (;;) {
-        const glm::vec2 next = Flat(route[i + 1]);
-        const float step = glm::length(next - at);
-        if (step >= remaining) {
-            target = at + (next - at) * (remaining / std::max(step, 1e-6f));
-            break;
-        }
-        remaining -= step;
-        at = next;
-        if (++i >= last) {
-            // Past the route's end: on the way the last segment points, into the goal.
-            const glm::vec2 dir = Flat(route[last]) - Flat(route[last - 1]);
-            target = at + (glm::length(dir) > 0.0f ? glm::normalize(dir) : glm::vec2(0.0f, 1.0f)) * remaining;
-            break;
-        }
-    }
+    const RouteGuide::Nearest nearest = RouteGuide::FindNearest(route, p, 0, end, 1e-4f);
+    _routeSegment = nearest.segment;
+    const glm::vec2 target = RouteGuide::PointAhead(route, nearest, LOOKAHEAD, glm::vec2(0.0f, 1.0f));
     const glm::vec2 toTarget = target - p;
     return glm::length(toTarget) > 1e-4f ? glm::normalize(toTarget) : glm::vec2(0.0f, 1.0f);
 }
