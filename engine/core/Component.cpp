@@ -34,7 +34,7 @@ void Component::Own(rx::Subscription subscription) {
         subscription.Dispose();
         return;
     }
-    _owned.push_back(std::move(subscription));
+    _owned.Add(std::move(subscription));
 }
 
 RoutineHandle Component::StartRoutine(Routine routine) {

@@ -13,6 +13,7 @@
 #include "engine/core/Object.h"
 #include "engine/routine/Routine.h"
 #include "engine/rx/Subscription.h"
+#include "engine/rx/SubscriptionBag.h"
 
 namespace engine {
 
@@ -93,7 +94,7 @@ private:
     RoutineHandle StartRoutineKeeping(Routine routine, std::shared_ptr<void> keepAlive);
 
     GameObject* _gameObject = nullptr;
-    std::vector<rx::Subscription> _owned;
+    rx::SubscriptionBag _owned;
     bool _enabled = true;
     bool _enabledState = false;
     bool _awoken = false;

@@ -217,9 +217,7 @@ void Engine::EndComponent(Component& c) {
     }
     if (c._awoken) detail::CallHook("OnDestroy", name, [&c] { c.OnDestroy(); });
     _routines.StopOwnedBy(&c);
-    std::vector<rx::Subscription> owned;
-    owned.swap(c._owned);
-    for (auto& s : owned) s.Dispose();
+    c._owned.DisposeAll();
     c._ended = true;
 }
 

@@ -36,11 +36,7 @@ Container::Container(Container* parent) : _parent(parent) {
 
 Container::~Container() {
     _destroying = true;
-    while (!_subscriptions.empty()) {
-        rx::Subscription last = std::move(_subscriptions.back());
-        _subscriptions.pop_back();
-        last.Dispose();
-    }
+    _subscriptions.DisposeAll();
     while (!_owned.empty()) {
         const Owned last = _owned.back();
         _owned.pop_back();
@@ -59,12 +55,7 @@ Container& Container::CreateSubContainer() {
 }
 
 void Container::Own(rx::Subscription subscription) {
-    if (subscription.isEnded()) return;
-    if (_subscriptions.size() >= _pruneAt) {
-        std::erase_if(_subscriptions, [](const rx::Subscription& s) { return s.isEnded(); });
-        _pruneAt = std::max<std::size_t>(16, _subscriptions.size() * 2);
-    }
-    _subscriptions.push_back(std::move(subscription));
+    _subscriptions.Add(std::move(subscription));
 }
 
 Binding& Container::AddBinding(TypeId contract, std::string_view name) {

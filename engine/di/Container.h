@@ -14,6 +14,7 @@
 #include "engine/di/Construct.h"
 #include "engine/di/TypeId.h"
 #include "engine/rx/Subscription.h"
+#include "engine/rx/SubscriptionBag.h"
 
 namespace engine::di {
 
@@ -136,9 +137,7 @@ private:
     std::unordered_map<TypeId, Binding*> _byContract;
     std::unordered_map<TypeId, void*> _singles;
     std::vector<Owned> _owned;
-    std::vector<rx::Subscription> _subscriptions;
-    // Own() drops ended subscriptions when the list reaches this size (doubling keeps it linear overall).
-    std::size_t _pruneAt = 16;
+    rx::SubscriptionBag _subscriptions;
     bool _destroying = false;
 };
 
