@@ -1,9 +1,12 @@
 #include "game/flow/SkinButton.h"
 
+#include <memory>
+
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/di/Container.h"
 #include "engine/di/SignalBus.h"
+#include "engine/rx/AsyncSubject.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "game/flow/SceneLoader.h"
@@ -23,6 +26,9 @@ void SkinButton::Inject(engine::di::Container& container) {
     _skinSave = &container.Resolve<SkinSaveData>();
     _signalBus = &container.Resolve<engine::di::SignalBus>();
     _selectSkinSceneLoader = container.TryResolve<SelectSkinSceneLoader>();
+    // The shop replaces the scene this button lives in, so its opening is kept by the outermost container.
+    _loadOwner = &container;
+    while (_loadOwner->parent()) _loadOwner = _loadOwner->parent();
 }
 
 void SkinButton::Initialize() {
@@ -58,9 +64,16 @@ void SkinButton::OnClick() {
 }
 
 engine::rx::Observable<engine::rx::Unit> SkinButton::OpenSkinShopAsync() {
-    // The shop scene does not exist yet; until it does, a click only says so.
-    engine::Log::Info("SkinButton: the skin shop is not there yet");
-    return engine::rx::Observable<engine::rx::Unit>::Return(engine::rx::Unit{});
+    if (!_selectSkinSceneLoader) {
+        engine::Log::Error("SkinButton: no skin shop loader is bound; the click does nothing");
+        return engine::rx::Observable<engine::rx::Unit>::Return(engine::rx::Unit{});
+    }
+    auto opened = std::make_shared<engine::rx::AsyncSubject<engine::rx::Unit>>();
+    _loadOwner->Own(_selectSkinSceneLoader->LoadAsync(engine::LoadSceneMode::Single)
+                        .Subscribe([opened](const engine::rx::Unit& unit) { opened->OnNext(unit); },
+                                   [opened](std::exception_ptr error) { opened->OnError(std::move(error)); },
+                                   [opened] { opened->OnCompleted(); }));
+    return opened->AsObservable();
 }
 
 }  // namespace clackway

@@ -1,7 +1,7 @@
 #pragma once
 // The header's skin-shop button, there only before the player first steers. Its exclamation mark is dropped when
 // nothing is left to buy with coins or the saved balance cannot pay for the next coin skin. A click opens the shop,
-// replacing every scene; further clicks wait until that opening has finished.
+// replacing every scene; further clicks are ignored until that opening has finished.
 #include "engine/di/IInitializable.h"
 #include "engine/di/Injectable.h"
 #include "engine/rx/Observable.h"
@@ -41,7 +41,7 @@ public:
     bool isOpening() const noexcept { return _opening; }
 
 protected:
-    // Opens the skin shop; emits once and completes when it is open.
+    // Opens the skin shop as the only scene; emits once and completes when it is open.
     [[nodiscard]] virtual engine::rx::Observable<engine::rx::Unit> OpenSkinShopAsync();
 
 private:
@@ -57,6 +57,8 @@ private:
     const SkinSaveData* _skinSave = nullptr;
     SelectSkinSceneLoader* _selectSkinSceneLoader = nullptr;
     engine::di::SignalBus* _signalBus = nullptr;
+    // Keeps the opening of the shop going after this button's scene has gone.
+    engine::di::Container* _loadOwner = nullptr;
     // The running opening of the shop, ended with the button.
     engine::rx::Subscription _openSubscription;
     bool _opening = false;

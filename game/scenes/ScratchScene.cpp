@@ -6,10 +6,6 @@
 #include <vector>
 
 #include "engine/core/GameObject.h"
-#include "engine/core/Material.h"
-#include "engine/core/Mesh.h"
-#include "engine/core/MeshFilter.h"
-#include "engine/core/MeshRenderer.h"
 #include "engine/core/Scene.h"
 #include "engine/core/Transform.h"
 #include "engine/di/SceneContext.h"
@@ -23,13 +19,13 @@
 #include "engine/ui/Text.h"
 #include "game/flow/SwitchItem.h"
 #include "game/levels/CoinEffect3D.h"
-#include "game/levels/CoinTemplateSettings.h"
 #include "game/levels/CoinText.h"
 #include "game/levels/ContentJson.h"
 #include "game/progression/chest_room/RewardButtonCaption.h"
 #include "game/progression/chest_room/ScratchController.h"
 #include "game/progression/chest_room/ScratchItem.h"
 #include "game/progression/chest_room/TimelinePlayer.h"
+#include "game/scenes/CoinEffectLayout.h"
 #include "game/scenes/UiElementLayout.h"
 
 namespace clackway {
@@ -46,11 +42,7 @@ UiElementLayout Layout(const nlohmann::json& object, std::string_view name) {
 }
 
 glm::vec2 Vec2(const nlohmann::json& object, std::string_view name, std::string_view where) {
-    const std::string field = ContentJson::FieldName(where, name);
-    const auto value = RequireField<nlohmann::json>(object, name, FILE_NAME, where);
-    if (!value.is_array() || value.size() != 2 || !value[0].is_number() || !value[1].is_number())
-        throw ContentError(FILE, field, "expected [x, y]");
-    return {value[0].get<float>(), value[1].get<float>()};
+    return ReadLayoutVec2(object, name, FILE_NAME, where);
 }
 
 // A layout moved to a place computed by the builder.
@@ -66,9 +58,7 @@ engine::ui::Text& Label(engine::Transform& parent, std::string name, const UiEle
 }
 
 engine::ui::Button& MakeButton(engine::Transform& parent, std::string_view name, const nlohmann::json& json) {
-    engine::ui::Image& image = CreateUiImage(std::string(name), parent, Layout(json, "button"));
-    if (json.contains("label")) Label(image.transform(), std::string(name) + "Label", Layout(json, "label"));
-    return image.gameObject().AddComponent<engine::ui::Button>();
+    return CreateUiButton(std::string(name), parent, json, FILE_NAME);
 }
 
 TimelinePlayer& MakeTimeline(engine::Transform& parent, std::string_view name, float seconds) {
@@ -159,33 +149,6 @@ std::vector<KeySwitchItem*> MakeKeySlots(engine::Transform& parent, const nlohma
     return slots;
 }
 
-engine::Prefab CoinModel() {
-    const CoinTemplateSettings& coins = CoinTemplateSettings::Load(engine::resources::Resources::Instance());
-    std::shared_ptr<engine::Mesh> mesh = engine::Mesh::Box(coins.effectCoinSize, "ChestCoin");
-    auto material = std::make_shared<engine::Material>("ChestCoin", "Unlit",
-                                                       engine::Color(coins.effectCoinColor.r, coins.effectCoinColor.g,
-                                                                     coins.effectCoinColor.b, coins.effectCoinColor.a));
-    return engine::Prefab{"ChestCoin", [mesh, material](engine::GameObject& root) {
-                              root.AddComponent<engine::MeshFilter>(mesh);
-                              root.AddComponent<engine::MeshRenderer>(material);
-                          }};
-}
-
-CoinEffect3D& MakeCoinEffect(engine::Scene& scene, const nlohmann::json& json) {
-    auto& effect = scene.CreateGameObject("CoinEffect").AddComponent<CoinEffect3D>();
-    effect.coinModel = CoinModel();
-    effect.numOfCoin = RequireField<int>(json, "numOfCoin", FILE_NAME, "coinEffect");
-    effect.interval = RequireField<float>(json, "interval", FILE_NAME, "coinEffect");
-    effect.coinExtendFactor = RequireField<float>(json, "coinExtendFactor", FILE_NAME, "coinEffect");
-    effect.scaleFactor = RequireField<float>(json, "scaleFactor", FILE_NAME, "coinEffect");
-    effect.coinRotateVec = ContentJson::ToVec3(
-        RequireField<nlohmann::json>(json, "coinRotateVec", FILE_NAME, "coinEffect"), FILE, "coinEffect.coinRotateVec");
-    effect.coinRotateSpeed = RequireField<float>(json, "coinRotateSpeed", FILE_NAME, "coinEffect");
-    effect.moveDurationPerOne = RequireField<float>(json, "moveDurationPerOne", FILE_NAME, "coinEffect");
-    effect.zPosition = RequireField<float>(json, "zPosition", FILE_NAME, "coinEffect");
-    return effect;
-}
-
 }  // namespace
 
 void BuildScratchScene(engine::Scene& scene, engine::di::SceneContext&) {
@@ -266,7 +229,7 @@ void BuildScratchScene(engine::Scene& scene, engine::di::SceneContext&) {
     dialog.gameObject().SetActive(false);
     view.prizeDialog = &dialog.gameObject();
 
-    view.coinEffect = &MakeCoinEffect(scene, LayoutMember(json, "coinEffect"));
+    view.coinEffect = &CreateCoinEffect(scene, LayoutMember(json, "coinEffect"), FILE_NAME);
 
     scene.CreateGameObject(std::string(ScratchSceneObjects::CONTROLLER))
         .AddComponent<ScratchController>(ReadVariables(json), std::move(view));

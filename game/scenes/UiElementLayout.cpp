@@ -27,6 +27,23 @@ glm::vec2 ToVec2(const nlohmann::json& value, std::string_view file, const std::
 
 }  // namespace
 
+glm::vec2 ReadLayoutVec2(const nlohmann::json& object, std::string_view name, std::string_view file,
+                         std::string_view where) {
+    const std::string field = ContentJson::FieldName(where, name);
+    const auto found = object.find(name);
+    if (found == object.end()) throw engine::resources::ContentError(std::string(file), field, "missing");
+    return ToVec2(*found, file, field);
+}
+
+engine::ui::Button& CreateUiButton(std::string name, engine::Transform& parent, const nlohmann::json& layout,
+                                   std::string_view file) {
+    engine::ui::Image& image = CreateUiImage(name, parent, UiElementLayout::ReadMember(layout, "button", file));
+    if (layout.contains("label"))
+        CreateUiText(name + "Label", image.transform(), UiElementLayout::ReadMember(layout, "label", file))
+            .setRaycastTarget(false);
+    return image.gameObject().AddComponent<engine::ui::Button>();
+}
+
 UiElementLayout UiElementLayout::Read(const nlohmann::json& object, std::string_view file, std::string_view field) {
     using engine::resources::OptionalField;
     UiElementLayout layout;

@@ -16,6 +16,7 @@ class Scene;
 class Transform;
 }  // namespace engine
 namespace engine::ui {
+class Button;
 class Canvas;
 class Image;
 class Text;
@@ -57,6 +58,16 @@ engine::ui::Canvas& CreateBlockingOverlay(engine::Scene& scene, std::string canv
 // child from its "waitingIndicator" (shown while no advert is ready), then the Button and the advert button on it.
 RewardBasedVideoAdButton& AddRewardedAdButton(engine::GameObject& object, std::string labelName,
                                               const nlohmann::json& layout, std::string_view file);
+
+// The required member `name` of object as [x, y]; a missing or wrong one throws ContentError naming file and field
+// (`where` is the object's own field path, empty at the top).
+glm::vec2 ReadLayoutVec2(const nlohmann::json& object, std::string_view name, std::string_view file,
+                         std::string_view where = {});
+
+// A button from {"button": element, "label": element}: the placed image with the Button on it and, when the layout
+// has one, a label child (named name + "Label") that lets pointer events through to it.
+engine::ui::Button& CreateUiButton(std::string name, engine::Transform& parent, const nlohmann::json& layout,
+                                   std::string_view file);
 
 // A placed child element without a graphic (a group).
 engine::GameObject& CreateUiObject(std::string name, engine::Transform& parent, const UiElementLayout& layout);
