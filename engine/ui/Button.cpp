@@ -7,6 +7,14 @@ void Button::Click() {
     _onClick.OnNext(rx::Unit{});
 }
 
+void Button::OnPointerDown(PointerEventData&) {
+    _pressed = _interactable;
+}
+
+void Button::OnPointerUp(PointerEventData&) {
+    _pressed = false;
+}
+
 void Button::OnPointerClick(PointerEventData& eventData) {
     (void)eventData;
     Click();

@@ -9,7 +9,10 @@
 
 namespace engine::ui {
 
-class Button final : public engine::Component, public IPointerClickHandler {
+class Button final : public engine::Component,
+                     public IPointerDownHandler,
+                     public IPointerUpHandler,
+                     public IPointerClickHandler {
 public:
     Button() = default;
 
@@ -20,12 +23,20 @@ public:
     // What a click does: emits when interactable and active.
     void Click();
 
+    // Held down by a pointer now (the pressed look); a button takes the press itself, so that a press handler
+    // further up (a swipable strip, say) cannot take its clicks away.
+    bool isPressed() const noexcept { return _pressed; }
+
+    void OnPointerDown(PointerEventData& eventData) override;
+    void OnPointerUp(PointerEventData& eventData) override;
     void OnPointerClick(PointerEventData& eventData) override;
+    void OnDisable() override { _pressed = false; }
     void OnDestroy() override { _onClick.OnCompleted(); }
 
 private:
     rx::Subject<rx::Unit> _onClick;
     bool _interactable = true;
+    bool _pressed = false;
 };
 
 }  // namespace engine::ui

@@ -12,8 +12,8 @@
 #include "engine/di/Container.h"
 #include "engine/routine/Waits.h"
 #include "engine/ui/Button.h"
-#include "engine/ui/EventSystem.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/InputLock.h"
 #include "game/flow/SceneLoader.h"
 #include "game/flow/SwitchItem.h"
 #include "game/levels/CoinEffect3D.h"
@@ -117,11 +117,11 @@ void ScratchController::Initialize() {
 
 void ScratchController::OnDestroy() {
     // The room may go while it holds the input (its own unload, or the game scene replaced under it).
-    if (_inputLocked) UnlockInput();
+    if (_inputLock.isHeld()) UnlockInput();
 }
 
 void ScratchController::OpenChest(std::int32_t index) {
-    if (_left || _inputLocked || !_lotteryBox) return;
+    if (_left || _inputLock.isHeld() || !_lotteryBox) return;
     if (index < 0 || static_cast<std::size_t>(index) >= _view.chests.size())
         throw engine::ArgumentOutOfRangeError("index");
     ScratchItem& chest = *_view.chests[static_cast<std::size_t>(index)];
@@ -261,18 +261,11 @@ void ScratchController::Leave() {
 }
 
 void ScratchController::LockInput() {
-    _inputLocked = true;
-    while (engine::ui::EventSystem* current = engine::ui::EventSystem::current()) {
-        current->setEnabled(false);
-        _lockedEventSystems.emplace_back(current);
-    }
+    if (!_inputLock.isHeld()) _inputLock = engine::ui::InputLock::Acquire();
 }
 
 void ScratchController::UnlockInput() {
-    _inputLocked = false;
-    for (engine::Weak<engine::ui::EventSystem>& eventSystem : _lockedEventSystems)
-        if (engine::ui::EventSystem* live = eventSystem.get()) live->setEnabled(true);
-    _lockedEventSystems.clear();
+    _inputLock.Release();
 }
 
 }  // namespace clackway

@@ -13,6 +13,7 @@
 #include "engine/di/IInitializable.h"
 #include "engine/di/Injectable.h"
 #include "engine/routine/Routine.h"
+#include "engine/ui/InputLock.h"
 #include "game/progression/chest_room/LotteryBox.h"
 
 namespace engine {
@@ -20,7 +21,6 @@ class GameObject;
 }
 namespace engine::ui {
 class Button;
-class EventSystem;
 class Image;
 }  // namespace engine::ui
 
@@ -103,7 +103,7 @@ public:
     // Set once the room is being left; it also ends any wait for an advert.
     bool adLoadCanceled() const { return _adLoadCanceled; }
     // Input is held while a chest opens and while the room is being left.
-    bool isInputLocked() const { return _inputLocked; }
+    bool isInputLocked() const { return _inputLock.isHeld(); }
 
     // What a tap on the chest at that index does.
     void OpenChest(std::int32_t index);
@@ -134,10 +134,9 @@ private:
     AdManager* _adManager = nullptr;
 
     std::unique_ptr<LotteryBox> _lotteryBox;
-    std::vector<engine::Weak<engine::ui::EventSystem>> _lockedEventSystems;
+    engine::ui::InputLock _inputLock;
     engine::RoutineHandle _cancelDelay;
     bool _adLoadCanceled = false;
-    bool _inputLocked = false;
     bool _left = false;
 };
 

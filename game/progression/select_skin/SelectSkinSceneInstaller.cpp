@@ -4,7 +4,6 @@
 
 #include "engine/core/Errors.h"
 #include "engine/di/Container.h"
-#include "engine/ui/EventSystem.h"
 #include "game/levels/CoinEffect3D.h"
 #include "game/levels/CoinText.h"
 #include "game/progression/select_skin/CoinSkinPage.h"
@@ -17,7 +16,6 @@ namespace clackway {
 SelectSkinSceneInstaller::SelectSkinSceneInstaller(Setup setup) : _setup(std::move(setup)) {
     if (!_setup.coinText) throw engine::ArgumentError("coinText");
     if (!_setup.coinEffect) throw engine::ArgumentError("coinEffect");
-    if (!_setup.eventSystem) throw engine::ArgumentError("eventSystem");
     if (!_setup.coinPage.build) throw engine::ArgumentError("coinPage");
     if (!_setup.rewardPage.build) throw engine::ArgumentError("rewardPage");
     if (!_setup.keyPage.build) throw engine::ArgumentError("keyPage");
@@ -27,7 +25,6 @@ SelectSkinSceneInstaller::SelectSkinSceneInstaller(Setup setup) : _setup(std::mo
 void SelectSkinSceneInstaller::InstallBindings(engine::di::Container& container) {
     container.Bind<CoinText>().FromInstance(*_setup.coinText);
     container.Bind<CoinEffect3D>().FromInstance(*_setup.coinEffect);
-    container.Bind<engine::ui::EventSystem>().FromInstance(*_setup.eventSystem);
     container.Bind<CoinSkinPage::Factory>().FromInstance(
         std::make_unique<CoinSkinPage::Factory>(container, _setup.coinPage));
     container.Bind<RewardSkinPage::Factory>().FromInstance(

@@ -1,12 +1,8 @@
 #pragma once
-// Bindings of the skin shop's container: the scene's coin text and coin effect, its event system (the pages lock
-// input through it), one factory per page kind and the cell factory, each over the template the layout made.
+// Bindings of the skin shop's container: the scene's coin text and coin effect, one factory per page kind and the
+// cell factory, each over the template the layout made.
 #include "engine/core/Prefab.h"
 #include "engine/di/Installer.h"
-
-namespace engine::ui {
-class EventSystem;
-}
 
 namespace clackway {
 
@@ -19,7 +15,6 @@ public:
     struct Setup {
         CoinText* coinText = nullptr;
         CoinEffect3D* coinEffect = nullptr;
-        engine::ui::EventSystem* eventSystem = nullptr;
         engine::Prefab coinPage;
         engine::Prefab rewardPage;
         engine::Prefab keyPage;

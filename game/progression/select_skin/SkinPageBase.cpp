@@ -11,7 +11,6 @@
 #include "engine/routine/Waits.h"
 #include "engine/tween/TransformTweens.h"
 #include "engine/tween/Tween.h"
-#include "engine/ui/EventSystem.h"
 #include "game/common/IEnumerableExtensions.h"
 #include "game/common/SeededRandom.h"
 #include "game/common/TweenPlayExtensions.h"
@@ -42,7 +41,6 @@ private:
 void SkinPageBase::Inject(engine::di::Container& container) {
     _skinSaveData = &container.Resolve<SkinSaveData>();
     _catalogue = &container.Resolve<SkinMastersVO>();
-    _eventSystem = container.TryResolve<engine::ui::EventSystem>();
     auto& cellFactory = container.Resolve<SkinItemCell::Factory>();
     if (_masters.empty()) _masters = CollectMasters(*_catalogue);
     for (const SkinMasterVO* master : _masters) {

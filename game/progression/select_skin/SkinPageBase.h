@@ -12,16 +12,12 @@
 #include "engine/routine/Routine.h"
 #include "engine/rx/Observable.h"
 #include "engine/rx/Subject.h"
+#include "engine/ui/InputLock.h"
 #include "game/flow/CanvasElement.h"
-#include "game/progression/select_skin/InputLock.h"
 
 namespace engine {
 class Transform;
 }
-namespace engine::ui {
-class EventSystem;
-}
-
 namespace clackway {
 
 class SkinItemCell;
@@ -63,7 +59,7 @@ public:
         return _onSelectItem.AsObservable();
     }
 
-    // Takes the cell factory, the catalogue, the skin record and the event system, then lays out the cells; pages
+    // Takes the cell factory, the catalogue and the skin record, then lays out the cells; pages
     // continue their own set-up in OnInjected.
     void Inject(engine::di::Container& container) final;
     void OnDestroy() override;
@@ -74,10 +70,10 @@ public:
     // SelectSkin, and when it matched, tells the controller.
     void SelectSkinWithNotification(std::string_view code);
 
-    // The source with the scene's UI input locked while it runs.
+    // The source with the UI input locked while it runs.
     template <typename T>
-    [[nodiscard]] engine::rx::Observable<T> LockInputAsync(engine::rx::Observable<T> source) const {
-        return InputLock::Around(_eventSystem, std::move(source));
+    [[nodiscard]] static engine::rx::Observable<T> LockInputAsync(engine::rx::Observable<T> source) {
+        return engine::ui::InputLock::Around(std::move(source));
     }
 
     // Whether the roulette has a locked skin to pick.
@@ -109,7 +105,6 @@ private:
     engine::rx::Subject<std::string> _onSelectItem;
     SkinSaveData* _skinSaveData = nullptr;
     const SkinMastersVO* _catalogue = nullptr;
-    engine::ui::EventSystem* _eventSystem = nullptr;
 };
 
 }  // namespace clackway

@@ -34,6 +34,8 @@ void UnlockByCoinButton::Inject(engine::di::Container& container) {
 }
 
 void UnlockByCoinButton::Refresh() {
+    // A page injects before the buttons below it; the button's own injection refreshes it then.
+    if (!_skinSave) return;
     const bool soldOut = _skinSave->HasAllSkins(_masters->coinUnlockables());
     if (_soldOutLabel) _soldOutLabel->SetActive(soldOut);
     if (soldOut) {

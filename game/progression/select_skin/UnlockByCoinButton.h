@@ -37,7 +37,7 @@ public:
 
     // Takes the coin and skin records and the catalogue, then refreshes.
     void Inject(engine::di::Container& container) override;
-    // Price and pressability from the records as they are now.
+    // Price and pressability from the records as they are now (nothing before injection).
     void Refresh();
     // The button's clicks.
     [[nodiscard]] engine::rx::Observable<engine::rx::Unit> OnClickAsObservable() const;

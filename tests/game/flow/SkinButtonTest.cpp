@@ -124,7 +124,7 @@ TEST(SkinButton, IgnoresClicksWhileTheShopOpensAndListensAgainAfterwards) {
         log.Contains(engine::LogLevel::Error, "SkinButton: opening the skin shop failed; the button listens again"));
 }
 
-TEST(SkinButton, UntilTheShopExistsAClickSaysSoAndTheButtonStaysUsable) {
+TEST(SkinButton, WithoutAShopLoaderAClickIsLoggedAndTheButtonStaysUsable) {
     SkinButtonRig rig("SkinButton.NoShop");
     SkinButton& button = rig.Start();
     engine::LogCapture log;
@@ -133,7 +133,9 @@ TEST(SkinButton, UntilTheShopExistsAClickSaysSoAndTheButtonStaysUsable) {
     EXPECT_FALSE(button.isOpening());
     std::size_t said = 0;
     for (const auto& line : log.lines())
-        if (line.level == engine::LogLevel::Info && line.text == "SkinButton: the skin shop is not there yet") ++said;
+        if (line.level == engine::LogLevel::Error &&
+            line.text == "SkinButton: no skin shop loader is bound; the click does nothing")
+            ++said;
     EXPECT_EQ(said, 2u);
 }
 

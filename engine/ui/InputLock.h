@@ -1,41 +1,41 @@
 #pragma once
-// A held lock on a scene's UI input: taking it disables the event system, releasing it (or dropping the handle)
-// enables it again. An event system that died meanwhile is left alone.
+// A held lock on the UI's pointer input: taking it disables every event system that is enabled now, releasing it
+// (or dropping the handle) enables again exactly those (the ones still alive). A lock taken while the input is
+// already locked disables nothing and so gives nothing back: the input returns with the release of the first lock.
 #include <memory>
+#include <vector>
 
 #include "engine/core/Weak.h"
 #include "engine/rx/Observable.h"
 #include "engine/rx/Subscription.h"
 #include "engine/ui/EventSystem.h"
 
-namespace clackway {
+namespace engine::ui {
 
 class [[nodiscard]] InputLock {
 public:
     // An empty handle that locks nothing.
     InputLock() = default;
-    // Disables the event system at once (nothing happens without one).
-    explicit InputLock(engine::ui::EventSystem* eventSystem);
     ~InputLock() { Release(); }
     InputLock(const InputLock&) = delete;
     InputLock& operator=(const InputLock&) = delete;
-    InputLock(InputLock&& other) noexcept : _eventSystem(std::move(other._eventSystem)), _held(other._held) {
-        other._held = false;
-    }
+    InputLock(InputLock&& other) noexcept;
     InputLock& operator=(InputLock&& other) noexcept;
 
-    // Enables the event system again; safe to call more than once.
+    // Disables every enabled event system now.
+    static InputLock Acquire();
+
+    // Enables the event systems this lock disabled; safe to call more than once.
     void Release();
     bool isHeld() const noexcept { return _held; }
 
-    // The source's values unchanged, with input locked from its subscription until it completes, fails or is
+    // The source's values unchanged, with the input locked from its subscription until it completes, fails or is
     // disposed.
     template <typename T>
-    static engine::rx::Observable<T> Around(engine::ui::EventSystem* eventSystem, engine::rx::Observable<T> source) {
-        engine::Weak<engine::ui::EventSystem> weak(eventSystem);
-        return engine::rx::Observable<T>::Create([weak, source](engine::rx::Observer<T> observer) {
-            auto lock = std::make_shared<InputLock>(weak.get());
-            auto inner = std::make_shared<engine::rx::Subscription>(
+    static rx::Observable<T> Around(rx::Observable<T> source) {
+        return rx::Observable<T>::Create([source](rx::Observer<T> observer) {
+            auto lock = std::make_shared<InputLock>(Acquire());
+            auto inner = std::make_shared<rx::Subscription>(
                 source.Subscribe([observer](const T& value) { observer.OnNext(value); },
                                  [observer, lock](std::exception_ptr error) {
                                      lock->Release();
@@ -45,7 +45,7 @@ public:
                                      lock->Release();
                                      observer.OnCompleted();
                                  }));
-            return engine::rx::Subscription([inner, lock] {
+            return rx::Subscription([inner, lock] {
                 inner->Dispose();
                 lock->Release();
             });
@@ -53,8 +53,8 @@ public:
     }
 
 private:
-    engine::Weak<engine::ui::EventSystem> _eventSystem;
+    std::vector<Weak<EventSystem>> _disabled;
     bool _held = false;
 };
 
-}  // namespace clackway
+}  // namespace engine::ui
