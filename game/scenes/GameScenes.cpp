@@ -9,6 +9,7 @@
 #include "game/scenes/LevelFailedScene.h"
 #include "game/scenes/NewSkinScene.h"
 #include "game/scenes/ScratchScene.h"
+#include "game/scenes/SelectSkinScene.h"
 #include "game/scenes/StartUpScenes.h"
 
 namespace clackway {
@@ -22,6 +23,7 @@ void RegisterGameScenes(engine::di::SceneLoading& loading) {
     loading.RegisterScene(std::string(ScratchSceneLoader::SCENE_NAME), BuildScratchScene);
     loading.RegisterScene(std::string(NewSkinSceneLoader::SCENE_NAME), BuildNewSkinScene);
     loading.RegisterScene(std::string(LevelClearedSceneLoader::SCENE_NAME), BuildLevelClearedScene);
+    loading.RegisterScene(std::string(SelectSkinSceneLoader::SCENE_NAME), BuildSelectSkinScene);
 }
 
 }  // namespace clackway
