@@ -18,6 +18,7 @@
 #include "game/player/PlayerTemplateSettings.h"
 #include "game/progression/ApplicationSettings.h"
 #include "game/progression/RequiredSkinPointMasterAsset.h"
+#include "game/progression/SkinContentCheck.h"
 #include "game/progression/SkinMastersAsset.h"
 #include "game/scenes/ContinueScene.h"
 #include "game/scenes/GameApplication.h"
@@ -56,6 +57,7 @@ void CheckContent(engine::resources::Resources& resources) {
     ApplicationSettings::Load(resources);
     LevelThemeMastersAsset::Load(resources);
     SkinMastersAsset::Load(resources);
+    SkinContentCheck::Run(resources);
     RequiredSkinPointMasterAsset::Load(resources);
     GoalTemplate::Load(resources);
     StageMaterials::Load(resources);
