@@ -40,8 +40,9 @@ void SwipablePanel::Initialize() {
     _defaultPosition = _swipeGroup->anchoredPosition();
     auto& trigger = ComponentExtensions::GetOrAddComponent<engine::ui::ObservableEventTrigger>(*this);
 
+    // A release that ends a drag is a swipe, not a tap, even over the same strip.
     Own(trigger.OnPointerClickAsObservable()
-            .Where([this](const PointerEventData&) { return _draggable; })
+            .Where([this](const PointerEventData& e) { return _draggable && !e.dragging; })
             .Subscribe([this](const PointerEventData& e) { _onTap.OnNext(e.position); }));
     SubscribeFlick(trigger);
     SubscribeDragFollow(trigger);

@@ -228,6 +228,40 @@ TEST(FlowSkinShopTest, TheRouletteStepsSlowDownQuadraticallyAndOneLockedSkinGoes
     EXPECT_FALSE(game.Tap(SHOP, SelectSkinSceneObjects::UNLOCK_BUTTON));
 }
 
+TEST(FlowSkinShopTest, TwoLockedSkinsAreLitInTurnForTwoPassesThatSlowDown) {
+    GameHarness game("shop_two_passes");
+    const SkinMastersVO& catalogue = Catalogue();
+    Own(catalogue.coinUnlockables(), catalogue.coinUnlockables().size() - 2, true);
+    SetBalance(100000);
+    ASSERT_NO_FATAL_FAILURE(OpenShop(game));
+    CoinSkinPage& page = CoinPage(game);
+    const std::vector<std::string> locked = UnownedCoinSkins();
+    ASSERT_EQ(locked.size(), 2u);
+    ASSERT_TRUE(game.Tap(SHOP, SelectSkinSceneObjects::UNLOCK_BUTTON));
+    const std::int64_t clicked = game.frame();
+    // The lit cell, each time it changes.
+    std::vector<std::string> lit;
+    ASSERT_TRUE(game.StepUntil(
+        [&] {
+            for (const std::string& code : locked)
+                if (page.FindCell(code)->state() == SkinStateSwitchValue::Lottery &&
+                    (lit.empty() || lit.back() != code))
+                    lit.push_back(code);
+            return static_cast<std::size_t>(SkinSaveData::Instance().rouletteCount()) >
+                   catalogue.coinUnlockables().size() - 2;
+        },
+        ROULETTE_FRAMES));
+    ASSERT_EQ(lit.size(), 4u) << "two passes over two candidates";
+    EXPECT_NE(lit[0], lit[1]);
+    EXPECT_EQ(lit[0], lit[2]);
+    EXPECT_EQ(lit[1], lit[3]);
+    EXPECT_EQ(SkinSaveData::Instance().currentSkinCode(), lit[3]) << "the last lit cell wins";
+    double expected = 1.05;
+    for (int j = 0; j < 4; ++j) expected += page.LotteryStepSeconds(j, 4);
+    // The click lands a frame into the count and each wait ends on a frame boundary.
+    EXPECT_NEAR(static_cast<double>(game.frame() - clicked) / 60.0, expected, 0.15);
+}
+
 // Over a fixed set of seeds each locked coin skin wins about equally often (chi-square, 1 in 1000 level).
 TEST(FlowSkinShopTest, TheRouletteIsFairOverTheLockedSkins) {
     GameHarness game("shop_fairness");
@@ -414,6 +448,11 @@ TEST(FlowSkinShopTest, ATapAppliesAnOwnedSkinOfTheShownPageOnly) {
     SkinSaveData::Instance().Save();
     ASSERT_NO_FATAL_FAILURE(OpenShop(game));
 
+    // A short swipe that ends on an owned skin is not a tap.
+    const glm::vec2 owned = CentreOf(CoinPage(game).FindCell(coinSkin.code())->gameObject());
+    game.Drag(owned, owned + glm::vec2(40.0f, 0.0f), 10);
+    game.Step(30);
+    EXPECT_EQ(SkinSaveData::Instance().currentSkinCode(), SkinMasterVO::DefaultSkinCode) << "a swipe";
     TapAt(game, CentreOf(CoinPage(game).FindCell(lockedSkin.code())->gameObject()));
     EXPECT_EQ(SkinSaveData::Instance().currentSkinCode(), SkinMasterVO::DefaultSkinCode) << "a locked skin";
     TapAt(game, CentreOf(CoinPage(game).FindCell(coinSkin.code())->gameObject()));
