@@ -1,8 +1,8 @@
 #pragma once
-// The skin shop as authored: its event system and canvas (scaled for the phone's shape), the background, the
-// swipable strip holding the three pages, the back and paging buttons, the page dots, the coin counter and coin
-// effect, and the templates of the pages and cells, wired in code from content/scenes/select_skin.json. It is loaded
-// as the only scene.
+// The skin shop as authored: its canvas (scaled for the phone's shape), the background, the swipable strip holding
+// the three pages, the back and paging buttons, the page dots, the coin counter and coin effect, and the templates
+// of the pages and cells, wired in code from content/scenes/select_skin.json. It is loaded as the only scene and
+// uses the application's event system.
 #include <string_view>
 
 namespace engine {
