@@ -26,7 +26,9 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Screen.h"
 #include "engine/ui/UiSystem.h"
+#include "game/autoplay/AutoplayRng.h"
 #include "game/autoplay/RouteGuide.h"
+#include "game/autoplay/ShopVisit.h"
 #include "game/flow/ContinueSignal.h"
 #include "game/flow/GetCoinSignal.h"
 #include "game/flow/GetKeySignal.h"
@@ -39,6 +41,8 @@
 #include "game/levels/LevelVO.h"
 #include "game/player/PlayerController.h"
 #include "game/player/PlayerFacade.h"
+#include "game/progression/SkinMastersVO.h"
+#include "game/progression/SkinSaveData.h"
 #include "game/progression/chest_room/ScratchItem.h"
 #include "game/scenes/ContinueScene.h"
 #include "game/scenes/GameApplication.h"
@@ -70,32 +74,31 @@ constexpr std::int64_t SCENE_SETTLE_FRAMES = 30;
 constexpr std::int64_t MISTAKE_FRAMES = 6 * 60;
 // Frames the driver waits for an advert button before it takes the other way out.
 constexpr std::int64_t ADVERT_PATIENCE_FRAMES = 3 * 60;
+// Chance of a shop visit at the start of an attempt when nothing there is affordable (with an affordable coin skin
+// the driver always goes).
+constexpr double SHOP_VISIT_CHANCE = 1.0 / 6.0;
+// Frames the driver waits for the shop to open after tapping the skin button before it plays on instead.
+constexpr std::int64_t SHOP_OPEN_FRAMES = 5 * 60;
+// Mixed into the seed of the shop's stream of choices.
+constexpr std::uint64_t SHOP_STREAM = 0x53484F5000000000ull;
 
-// A small, fully specified generator, so that runs repeat on every platform.
-class Rng {
-public:
-    // The seed is mixed first: a plain multiple of the step would make seed n the stream of seed 1 moved on by
-    // n - 1 draws, so neighbouring seeds would play nearly the same run.
-    explicit Rng(std::uint64_t seed) : _state(Mix(seed + 0x632BE59BD9B4E019ull)) {}
-    std::uint64_t Next() { return Mix(_state += 0x9E3779B97F4A7C15ull); }
-    // Uniform in [0, 1).
-    double Unit() { return static_cast<double>(Next() >> 11) * (1.0 / 9007199254740992.0); }
-    bool Chance(double p) { return Unit() < p; }
-    int Below(int n) { return n <= 0 ? 0 : static_cast<int>(Next() % static_cast<std::uint64_t>(n)); }
-
-private:
-    static std::uint64_t Mix(std::uint64_t z) {
-        z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ull;
-        z = (z ^ (z >> 27)) * 0x94D049BB133111EBull;
-        return z ^ (z >> 31);
-    }
-
-    std::uint64_t _state;
-};
+using Rng = AutoplayRng;
 
 using RouteGuide::Flat;
 
 enum class MistakeKind { OffTheEdge, IntoOwnLine };
+
+// Where the current attempt stands with the skin shop; at most one visit per attempt.
+enum class ShopPlan {
+    // No visit (not chosen, the button was not there, or the visit is over).
+    Skip,
+    // About to tap the skin button: steering waits, since the button hides at the first steer.
+    Tap,
+    // The button was tapped; the shop is on its way.
+    Opening,
+    // The shop is open, or the game scene it went back to is on its way.
+    Visiting,
+};
 
 // Levels between two memory reports in the debug log, so that a long run shows whether memory stays flat.
 constexpr std::int32_t MEMORY_REPORT_LEVELS = 50;
@@ -114,11 +117,14 @@ std::string ResidentMemory() {
 
 }  // namespace
 
-struct AutoplayDriver::State {
+struct AutoplayDriver::State final : AutoplayHands {
     GameApplication& app;
     Options options;
     LineSink print;
     Rng rng;
+    // The shop's choices come from a stream of their own, so that visiting the shop leaves the rest of the run's
+    // choices as they were.
+    Rng shopRng;
     engine::rx::CompositeSubscription signals;
 
     Result result;
@@ -161,7 +167,15 @@ struct AutoplayDriver::State {
     bool advertTapped = false;
     std::vector<int> chestOrder;
 
-    State(GameApplication& a, Options o, LineSink p) : app(a), options(o), print(std::move(p)), rng(o.seed) {}
+    // The skin shop.
+    ShopPlan shopPlan = ShopPlan::Skip;
+    std::int64_t shopTapFrame = 0;
+    std::optional<ShopVisit> shopVisit;
+    // What the attempt's visit brought, for its line.
+    ShopHaul haul;
+
+    State(GameApplication& a, Options o, LineSink p)
+        : app(a), options(o), print(std::move(p)), rng(o.seed), shopRng(o.seed ^ SHOP_STREAM) {}
 
     engine::Scene* TopScene() const {
         const std::vector<engine::Scene*> scenes = app.engine().sceneManager().loadedScenes();
@@ -209,13 +223,18 @@ struct AutoplayDriver::State {
 
     void ReportAttempt(const std::string& outcome) {
         ++result.attempts;
-        print(fmt::format("level {}: {}, coins {}, keys {}, dominoes {}", levelNumber, outcome, coins, keys, placed));
+        print(fmt::format("level {}: {}, coins {}, keys {}, dominoes {}{}", levelNumber, outcome, coins, keys, placed,
+                          haul.Describe()));
+        haul.Clear();
         coins = 0;
         keys = 0;
         placed = 0;
     }
 
-    void StartAttempt(engine::di::Container& container) {
+    // A game scene after a shop visit goes on with the same attempt: the visit is not an attempt of its own.
+    void StartAttempt(engine::di::Container& container, engine::Scene& scene) {
+        const bool backFromShop = shopPlan == ShopPlan::Visiting;
+        if (backFromShop) EndShopVisit();
         gameContainer = &container;
         levelNumber = container.Resolve<LevelVO>().number();
         placed = coins = keys = 0;
@@ -225,8 +244,14 @@ struct AutoplayDriver::State {
         pointerDown = false;
         segment = 0;
         relocate = false;
-        mistake.reset();
         mistakeSince = -1;
+        if (backFromShop) {
+            shopPlan = ShopPlan::Skip;
+            Progress();
+            return;
+        }
+        haul.Clear();
+        mistake.reset();
         if (options.mistakes > 0.0f && rng.Chance(options.mistakes)) {
             mistake = rng.Chance(0.5) ? MistakeKind::OffTheEdge : MistakeKind::IntoOwnLine;
             mistakeAt = 0.25f + 0.5f * static_cast<float>(rng.Unit());
@@ -235,10 +260,63 @@ struct AutoplayDriver::State {
                                *mistake == MistakeKind::OffTheEdge ? "off the edge" : "into its own line",
                                mistakeAt * 100.0f);
         }
+        shopPlan = DecideShopVisit(scene);
         Progress();
     }
 
     engine::ui::PointerSource& Pointer() { return app.ui().pointer(); }
+    engine::ui::PointerSource& pointer() override { return Pointer(); }
+
+    ShopPlan DecideShopVisit(engine::Scene& scene) {
+        engine::GameObject* button = scenes::FindObject(scene, std::string(GameSceneObjects::SKIN_BUTTON));
+        if (!Tappable(button)) return ShopPlan::Skip;
+        const engine::Transform* mark = button->transform().Find("ExclamationMark");
+        const bool affordable = mark && mark->gameObject().activeInHierarchy();
+        const bool visit = affordable || shopRng.Chance(SHOP_VISIT_CHANCE);
+        if (visit)
+            engine::Log::Debug("autoplay: level {} visits the skin shop{}", levelNumber,
+                               affordable ? " (a coin skin is affordable)" : "");
+        return visit ? ShopPlan::Tap : ShopPlan::Skip;
+    }
+
+    void EndShopVisit() {
+        if (!shopVisit) return;
+        shopVisit->CollectHaul(app.project().Resolve<SkinSaveData>(), app.project().Resolve<SkinMastersVO>(), haul);
+        shopVisit.reset();
+    }
+
+    // On the game scene before the first steer: the skin button is tapped, or the shop is on its way. True while
+    // the hands must stay off the steering input.
+    bool GoingToShop(engine::Scene& scene) {
+        if (shopPlan == ShopPlan::Tap) {
+            Release();
+            if (frame - topSceneSince < SCENE_SETTLE_FRAMES || frame - lastTapFrame < TAP_INTERVAL) return true;
+            if (TryTap(scene, GameSceneObjects::SKIN_BUTTON)) {
+                shopPlan = ShopPlan::Opening;
+                shopTapFrame = frame;
+                Progress();
+                return true;
+            }
+            shopPlan = ShopPlan::Skip;
+            return false;
+        }
+        if (shopPlan == ShopPlan::Opening) {
+            if (frame - shopTapFrame <= SHOP_OPEN_FRAMES) return true;
+            engine::Log::Warning("Autoplay: the skin shop did not open; level {} is played on", levelNumber);
+            shopPlan = ShopPlan::Skip;
+        }
+        return false;
+    }
+
+    void VisitShop(engine::Scene& scene) {
+        Release();
+        if (!shopVisit) {
+            const ShopVisit::Pace pace{TAP_INTERVAL, SCENE_SETTLE_FRAMES, ADVERT_PATIENCE_FRAMES};
+            shopVisit.emplace(shopRng, shopRng.Chance(0.5), pace, frame, app.project().Resolve<SkinSaveData>());
+            shopPlan = ShopPlan::Visiting;
+        }
+        if (shopVisit->Act(scene, *this, frame)) Progress();
+    }
 
     void Release() {
         if (!pointerDown) return;
@@ -329,7 +407,7 @@ struct AutoplayDriver::State {
         return true;
     }
 
-    bool TryTap(engine::Scene& scene, std::string_view name) {
+    bool TryTap(engine::Scene& scene, std::string_view name) override {
         engine::GameObject* object = scenes::FindObject(scene, std::string(name));
         if (!Tappable(object)) return false;
         const glm::vec2 at = engine::ui::RectTransform::On(*object).worldRect().center();
@@ -338,6 +416,12 @@ struct AutoplayDriver::State {
         tapRelease = at;
         lastTapFrame = frame;
         return true;
+    }
+
+    void TapAt(glm::vec2 at) override {
+        Pointer().Down(at);
+        tapRelease = at;
+        lastTapFrame = frame;
     }
 
     void OnSceneAppeared() {
@@ -409,22 +493,30 @@ struct AutoplayDriver::State {
         AnswerReviewDialog();
 
         engine::di::Container* game = app.sceneLoading().SceneContainer(GameSceneLoader::SCENE_NAME);
-        const engine::Scene* gameScene = app.engine().sceneManager().GetSceneByName(GameSceneLoader::SCENE_NAME);
+        engine::Scene* gameScene = app.engine().sceneManager().GetSceneByName(GameSceneLoader::SCENE_NAME);
         if (game && gameScene && gameScene->id() != gameSceneId) {
             gameSceneId = gameScene->id();
-            StartAttempt(*game);
+            StartAttempt(*game, *gameScene);
         }
         if (!game) gameContainer = nullptr;
 
         engine::Scene* top = TopScene();
         const std::string topName = top ? top->name() : std::string();
         if (topName != topScene) {
+            // The way into the shop and back draws nothing from the run's stream (the visit has its own).
+            const bool shopDoor =
+                topName == SelectSkinSceneLoader::SCENE_NAME || topScene == SelectSkinSceneLoader::SCENE_NAME;
             topScene = topName;
             topSceneSince = frame;
-            OnSceneAppeared();
+            if (!shopDoor) OnSceneAppeared();
             Progress();
         }
         if (!top) return;
+        // The visit keeps its own watch on adverts and locked input.
+        if (topName == SelectSkinSceneLoader::SCENE_NAME) {
+            VisitShop(*top);
+            return;
+        }
         // A player waits for an advert on screen to end before touching anything else.
         if (platform::AdsKit::Instance().isShowing()) return;
         if (topName != GameSceneLoader::SCENE_NAME) {
@@ -442,6 +534,7 @@ struct AutoplayDriver::State {
             Release();
             return;
         }
+        if (GoingToShop(*top)) return;
         Steer();
     }
 };

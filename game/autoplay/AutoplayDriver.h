@@ -2,8 +2,9 @@
 // The built-in player: plays the real game through its real input (drags on the canvas, taps on prompts and
 // buttons), steering along each level's route, tapping to topple at the goal and answering every result scene's
 // offer from its seed. With a mistake rate it fails on purpose now and then (off an edge, into a wall or into its own
-// line), then continues or retries like a player would. It reports one line per finished attempt and stops when enough
-// levels are cleared or the attempts run out.
+// line), then continues or retries like a player would. Now and then, and always when a coin skin is affordable, it
+// visits the skin shop before it steers (see ShopVisit). It reports one line per finished attempt, naming the skins
+// its visit bought, won or applied, and stops when enough levels are cleared or the attempts run out.
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -20,7 +21,7 @@ public:
     struct Options {
         // Levels to clear in this run, going on from wherever the saved progress stands.
         std::int32_t levels = 3;
-        // Seed of the driver's own choices (the advert offers, the chests, the mistakes).
+        // Seed of the driver's own choices (the advert offers, the chests, the mistakes, the shop visits).
         std::uint32_t seed = 1;
         // Chance per attempt of a deliberate failure.
         float mistakes = 0.0f;

@@ -1,5 +1,6 @@
 // The built-in player over the real game: it clears every level of the default set without a failure, it fails on
-// purpose and still finishes with a mistake rate, and the same seed gives the same run and the same saved records.
+// purpose and still finishes with a mistake rate, it visits the skin shop and buys what the saved balance affords in
+// every advert mode, and the same seed gives the same run and the same saved records.
 //
 // Under the address sanitizer (GCC and Clang define __SANITIZE_ADDRESS__ / has_feature(address_sanitizer)) a
 // level costs about ten times as much, so there the full-set test plays the first SANITIZED_LEVELS levels only;
@@ -7,20 +8,31 @@
 #include <fmt/format.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iterator>
+#include <nlohmann/json.hpp>
+#include <optional>
+#include <regex>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "engine/core/Log.h"
 #include "engine/resources/Resources.h"
+#include "engine/save/SaveStore.h"
 #include "game/autoplay/AutoplayDriver.h"
 #include "game/levels/LevelInstaller.h"
 #include "game/levels/LevelMastersAsset.h"
 #include "game/levels/LevelMastersVO.h"
+#include "game/progression/CoinBalanceSaveData.h"
+#include "game/progression/SkinMastersAsset.h"
+#include "game/progression/SkinMastersVO.h"
+#include "game/progression/SkinSaveData.h"
 #include "game/scenes/GameApplication.h"
 #include "game/services/RemoteConfigDefaults.h"
 #include "platform/AdsKit.h"
@@ -64,13 +76,17 @@ struct AutoplayRun {
     AutoplayDriver::Result result;
     std::vector<std::string> errors;
     std::filesystem::path dataFolder;
+    // The skin record as stored when the run ended.
+    std::optional<nlohmann::json> skinRecord;
 };
 
 AutoplayRun Autoplay(const std::string& name, AutoplayDriver::Options options,
-                     platform::AdsKit::Mode ads = platform::AdsKit::Mode::Ready) {
+                     platform::AdsKit::Mode ads = platform::AdsKit::Mode::Ready,
+                     const std::function<void()>& prepareRecords = {}) {
     GameHarness harness(name, options.seed);
     // The harness resets the ads kit: the mode comes after it.
     platform::AdsKit::Instance().SetMode(ads);
+    if (prepareRecords) prepareRecords();
     AutoplayRun run;
     run.dataFolder = harness.dataFolder();
     ErrorLines errors;
@@ -80,6 +96,7 @@ AutoplayRun Autoplay(const std::string& name, AutoplayDriver::Options options,
         run.result = driver.Run();
     }
     run.errors = errors.lines();
+    run.skinRecord = engine::save::SaveStore().Load(SkinSaveData::KEY);
     return run;
 }
 
@@ -192,6 +209,91 @@ TEST(AutoplayTest, GivesUpWhenTheAttemptsRunOutAndSaysSo) {
     EXPECT_NE(run.lines[2].find("(not continued)"), std::string::npos) << run.lines[2];
     EXPECT_EQ(run.lines.back(), fmt::format("cleared {} of 3 attempts", run.result.cleared));
 }
+
+// The skin codes an attempt line names after `verb` ("bought", "won", "applied"), in order.
+std::vector<std::string> Named(const std::string& line, const std::string& verb) {
+    std::vector<std::string> codes;
+    const std::regex pattern(", " + verb + " ([A-Za-z0-9_]+)");
+    for (auto it = std::sregex_iterator(line.begin(), line.end(), pattern); it != std::sregex_iterator(); ++it)
+        codes.push_back((*it)[1].str());
+    return codes;
+}
+
+// Enough for the first three coin skins (500, 1000 and 1500), not for a fourth.
+constexpr std::int32_t SAVED_BALANCE = 3000;
+// Reward skins owned before the run, so that the shown reward page has a skin to apply.
+constexpr std::size_t OWNED_REWARD_SKINS = 2;
+// A seed whose first visit, on top of buying, watches the coin advert, swipes to the reward page, watches its
+// advert and applies an owned skin there.
+constexpr std::uint32_t FULL_VISIT_SEED = 69;
+
+bool IsOneOf(std::span<const SkinMasterVO> masters, const std::string& code) {
+    return std::any_of(masters.begin(), masters.end(),
+                       [&](const SkinMasterVO& master) { return master.code() == code; });
+}
+
+class AutoplayShopTest : public ::testing::TestWithParam<platform::AdsKit::Mode> {};
+
+TEST_P(AutoplayShopTest, AVisitBuysWhatTheSavedBalanceAffordsAndTheAttemptLineNamesWhatItGot) {
+    const platform::AdsKit::Mode ads = GetParam();
+    const SkinMastersVO& catalogue = SkinMastersAsset::Load(engine::resources::Resources::Instance()).masters();
+    ASSERT_GT(catalogue.rewardUnlockables().size(), OWNED_REWARD_SKINS);
+    AutoplayDriver::Options options;
+    options.levels = 2;
+    options.seed = FULL_VISIT_SEED;
+    const AutoplayRun run =
+        Autoplay(fmt::format("AutoplayShop{}", platform::AdsKit::ModeName(ads)), options, ads, [&catalogue] {
+            CoinBalanceSaveData& balance = CoinBalanceSaveData::Instance();
+            balance.Update(CoinBalanceVO(SAVED_BALANCE));
+            balance.Save();
+            SkinSaveData& skins = SkinSaveData::Instance();
+            for (std::size_t i = 0; i < OWNED_REWARD_SKINS; ++i)
+                skins.AddSkinCode(catalogue.rewardUnlockables()[i].code());
+            skins.Save();
+        });
+
+    ASSERT_FALSE(run.result.gaveUp) << run.result.stall << "\n" << Joined(run.lines);
+    EXPECT_TRUE(run.errors.empty()) << Joined(run.errors);
+    // The visit is part of the first attempt, not an attempt of its own.
+    EXPECT_EQ(run.result.cleared, 2);
+    EXPECT_EQ(run.result.attempts, 2) << Joined(run.lines);
+    ASSERT_EQ(run.lines.size(), 3u) << Joined(run.lines);
+    const std::string& first = run.lines[0];
+    EXPECT_EQ(first.rfind("level 1: cleared, ", 0), 0u) << first;
+
+    // An affordable coin skin always takes the driver to the shop at once, and it buys while it can; the coin
+    // advert's 100 coins do not buy a fourth.
+    const std::vector<std::string> bought = Named(first, "bought");
+    EXPECT_EQ(bought.size(), 3u) << first;
+    EXPECT_TRUE(Named(run.lines[1], "bought").empty()) << "nothing left to afford: " << run.lines[1];
+    // Only a paid advert wins a reward skin.
+    const std::vector<std::string> won = Named(first, "won");
+    EXPECT_EQ(won.size(), ads == platform::AdsKit::Mode::Ready ? 1u : 0u) << first;
+    const std::vector<std::string> applied = Named(first, "applied");
+    ASSERT_EQ(applied.size(), 1u) << first;
+    EXPECT_TRUE(IsOneOf(catalogue.rewardUnlockables(), applied[0])) << applied[0] << " is not on the reward page";
+    EXPECT_EQ(std::find(won.begin(), won.end(), applied[0]), won.end()) << "a won skin is applied already";
+
+    ASSERT_TRUE(run.skinRecord.has_value());
+    const std::vector<std::string> owned = run.skinRecord->at("_skinCodes").get<std::vector<std::string>>();
+    for (const std::string& code : bought) {
+        EXPECT_NE(std::find(owned.begin(), owned.end(), code), owned.end()) << code << " is not in the saved record";
+        EXPECT_TRUE(IsOneOf(catalogue.coinUnlockables(), code)) << code << " is not a coin skin";
+    }
+    for (const std::string& code : won) {
+        EXPECT_NE(std::find(owned.begin(), owned.end(), code), owned.end()) << code << " is not in the saved record";
+        EXPECT_TRUE(IsOneOf(catalogue.rewardUnlockables(), code)) << code << " is not a reward skin";
+    }
+    // Every saved purchase is named once.
+    EXPECT_EQ(run.skinRecord->at("_rouletteCount").get<std::int64_t>(), static_cast<std::int64_t>(bought.size()));
+}
+
+INSTANTIATE_TEST_SUITE_P(EveryAdvertMode, AutoplayShopTest,
+                         ::testing::Values(platform::AdsKit::Mode::Ready, platform::AdsKit::Mode::Never,
+                                           platform::AdsKit::Mode::Fail, platform::AdsKit::Mode::Skip),
+                         [](const ::testing::TestParamInfo<platform::AdsKit::Mode>& info) {
+                             return std::string(platform::AdsKit::ModeName(info.param));
+                         });
 
 TEST(AutoplayTest, TheSameSeedPlaysTheSameRunAndSavesTheSameRecords) {
     AutoplayDriver::Options options;
