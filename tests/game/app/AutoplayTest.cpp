@@ -16,7 +16,6 @@
 #include <iterator>
 #include <nlohmann/json.hpp>
 #include <optional>
-#include <regex>
 #include <span>
 #include <string>
 #include <string_view>
@@ -213,9 +212,11 @@ TEST(AutoplayTest, GivesUpWhenTheAttemptsRunOutAndSaysSo) {
 // The skin codes an attempt line names after `verb` ("bought", "won", "applied"), in order.
 std::vector<std::string> Named(const std::string& line, const std::string& verb) {
     std::vector<std::string> codes;
-    const std::regex pattern(", " + verb + " ([A-Za-z0-9_]+)");
-    for (auto it = std::sregex_iterator(line.begin(), line.end(), pattern); it != std::sregex_iterator(); ++it)
-        codes.push_back((*it)[1].str());
+    const std::string marker = ", " + verb + " ";
+    for (std::size_t at = line.find(marker); at != std::string::npos; at = line.find(marker, at + 1)) {
+        const std::size_t from = at + marker.size();
+        codes.push_back(line.substr(from, line.find(',', from) - from));
+    }
     return codes;
 }
 
