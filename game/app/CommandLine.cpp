@@ -27,7 +27,14 @@ CommandLine CommandLine::Parse(std::span<const char* const> args) {
     app.add_option("--mistakes", result.mistakes, "Chance per attempt that the autoplay crashes or falls on purpose")
         ->check(CLI::Range(0.0f, 1.0f))
         ->type_name("P");
-    app.add_option("--frames", result.frames, "Frames a headless run without --autoplay lasts")
+    std::string screenshot;
+    app.add_option("--screenshot", screenshot,
+                   "Render the run for --frames frames and write the last one to PATH (PNG)")
+        ->type_name("PATH");
+    std::string audioOut;
+    app.add_option("--audio-out", audioOut, "Write the sound mix to FILE (WAV) instead of playing it")
+        ->type_name("FILE");
+    app.add_option("--frames", result.frames, "Frames a headless run without --autoplay lasts, or before a screenshot")
         ->check(CLI::Range(std::int64_t{1}, std::int64_t{1} << 40))
         ->type_name("N");
     result.usage = app.help();
@@ -45,6 +52,8 @@ CommandLine CommandLine::Parse(std::span<const char* const> args) {
         return result;
     }
     if (!dataDir.empty()) result.dataDir = dataDir;
+    if (!screenshot.empty()) result.screenshot = screenshot;
+    if (!audioOut.empty()) result.audioOut = audioOut;
     return result;
 }
 

@@ -27,8 +27,12 @@ struct CommandLine {
     std::string ads;
     // Chance per attempt that the autoplay fails on purpose.
     float mistakes = 0.0f;
-    // Frames a headless run without the autoplay lasts.
+    // Frames a headless run without the autoplay lasts, and the frames rendered before a screenshot.
     std::int64_t frames = 600;
+    // Renders the run (for `frames` frames) and writes its last frame to this PNG file.
+    std::optional<std::string> screenshot;
+    // Writes the game's sound mix to this WAV file instead of playing it.
+    std::optional<std::string> audioOut;
 
     // Parses argv (argv[0] is the program). Unknown or malformed options give Action::Error.
     static CommandLine Parse(std::span<const char* const> args);

@@ -69,8 +69,8 @@ private:
 TEST(CommandLineTest, HelpListsEveryOptionAndExitsCleanly) {
     const CommandLine help = Parse({"--help"});
     ASSERT_EQ(help.action, CommandLine::Action::Help);
-    for (const char* option :
-         {"--help", "--data-dir", "--headless", "--autoplay", "--levels", "--seed", "--ads", "--mistakes", "--frames"})
+    for (const char* option : {"--help", "--data-dir", "--headless", "--autoplay", "--levels", "--seed", "--ads",
+                               "--mistakes", "--frames", "--screenshot", "--audio-out"})
         EXPECT_NE(help.usage.find(option), std::string::npos) << option << " missing from:\n" << help.usage;
     for (const char* mode : {"ready", "never", "fail", "skip"})
         EXPECT_NE(help.usage.find(mode), std::string::npos) << mode;
@@ -80,7 +80,8 @@ TEST(CommandLineTest, HelpListsEveryOptionAndExitsCleanly) {
 
 TEST(CommandLineTest, ReadsEveryOption) {
     const CommandLine line = Parse({"--headless", "--autoplay", "--levels", "7", "--seed", "9", "--ads", "skip",
-                                    "--mistakes", "0.25", "--frames", "120", "--data-dir", "/tmp/somewhere"});
+                                    "--mistakes", "0.25", "--frames", "120", "--data-dir", "/tmp/somewhere",
+                                    "--screenshot", "/tmp/shot.png", "--audio-out", "/tmp/mix.wav"});
     ASSERT_EQ(line.action, CommandLine::Action::Run) << line.error;
     EXPECT_TRUE(line.headless);
     EXPECT_TRUE(line.autoplay);
@@ -90,11 +91,15 @@ TEST(CommandLineTest, ReadsEveryOption) {
     EXPECT_FLOAT_EQ(line.mistakes, 0.25f);
     EXPECT_EQ(line.frames, 120);
     EXPECT_EQ(line.dataDir, "/tmp/somewhere");
+    EXPECT_EQ(line.screenshot, "/tmp/shot.png");
+    EXPECT_EQ(line.audioOut, "/tmp/mix.wav");
 
     const CommandLine defaults = Parse({});
     ASSERT_EQ(defaults.action, CommandLine::Action::Run);
     EXPECT_FALSE(defaults.headless);
     EXPECT_FALSE(defaults.dataDir.has_value());
+    EXPECT_FALSE(defaults.screenshot.has_value());
+    EXPECT_FALSE(defaults.audioOut.has_value());
     EXPECT_TRUE(defaults.ads.empty()) << "no --ads leaves the mode to CLACKWAY_ADS";
     EXPECT_EQ(defaults.mistakes, 0.0f);
 }
