@@ -1,6 +1,10 @@
 #include "engine/render/GlContext.h"
 
 #include <SDL.h>
+#if defined(__SANITIZE_ADDRESS__)
+#include <dlfcn.h>
+#include <link.h>
+#endif
 
 #include <algorithm>
 #include <cstring>
@@ -62,6 +66,23 @@ bool InitVideo() {
     return SDL_InitSubSystem(SDL_INIT_VIDEO) == 0;
 }
 
+#if defined(__SANITIZE_ADDRESS__)
+// The GL driver keeps some allocations for the life of the process and is unloaded before the leak check runs,
+// which then cannot name it and reports them. Pinning every loaded library keeps what it holds reachable and its
+// frames readable, so scripts/lsan.supp can match anything left by the driver's name.
+void PinLoadedLibraries() {
+    dl_iterate_phdr(
+        [](dl_phdr_info* info, std::size_t, void*) {
+            if (info->dlpi_name != nullptr && info->dlpi_name[0] != '\0')
+                dlopen(info->dlpi_name, RTLD_NOW | RTLD_NOLOAD | RTLD_NODELETE);
+            return 0;
+        },
+        nullptr);
+}
+#else
+void PinLoadedLibraries() {}
+#endif
+
 }  // namespace
 
 std::unique_ptr<GlContext> GlContext::Create(const Options& options) {
@@ -98,6 +119,7 @@ std::unique_ptr<GlContext> GlContext::Create(const Options& options) {
     GLint maxSamples = 1;
     glGetIntegerv(GL_MAX_SAMPLES, &maxSamples);
     context->_msaaSamples = std::clamp(options.msaaSamples, 1, std::max(1, static_cast<int>(maxSamples)));
+    PinLoadedLibraries();
     // Frames are paced by the application's limiter, not by the display.
     SDL_GL_SetSwapInterval(0);
     return context;
