@@ -126,6 +126,11 @@ std::optional<AdsKit::AdKind> AdsKit::showingKind() const {
     return _showing->kind;
 }
 
+std::optional<double> AdsKit::showingSecondsLeft() const {
+    if (!_showing || !_showing->displayed) return std::nullopt;
+    return std::max(0.0, _showing->closesAt - _now);
+}
+
 void AdsKit::ShowBanner(std::shared_ptr<ShowAdRequest> request) {
     if (_bannerRequested && _bannerVisible && request == _bannerRequest) return;
     _bannerRequest = std::move(request);

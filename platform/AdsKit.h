@@ -135,6 +135,10 @@ public:
     bool isShowing() const { return _showing.has_value(); }
     // The kind of that advert; nothing when none is showing.
     std::optional<AdKind> showingKind() const;
+    // Seconds of real time until the advert on screen closes by itself; nothing unless one is displayed.
+    std::optional<double> showingSecondsLeft() const;
+    // Whether the advert on screen pays when it runs to its end.
+    bool showingPays() const { return _showing && _showing->pays; }
     // The player taps the advert on screen (OnClicked); nothing when none is displayed.
     void ClickShowing();
     // The player closes the advert on screen early (OnHidden; a rewarded advert has not paid yet).

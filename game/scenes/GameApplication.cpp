@@ -25,6 +25,7 @@
 #include "game/progression/ApplicationSettings.h"
 #include "game/progression/RequiredSkinPointMasterAsset.h"
 #include "game/progression/SkinMastersAsset.h"
+#include "game/scenes/AdvertOverlay.h"
 #include "game/scenes/GameScenes.h"
 #include "platform/AdsKit.h"
 
@@ -48,6 +49,7 @@ GameApplication::GameApplication(Options options) {
     engine::GameObject& root = engine::GameObject::Create("ProjectContext");
     _engine->sceneManager().DontDestroyOnLoad(root);
     root.AddComponent<engine::ui::EventSystem>();
+    _advertCard = &BuildAdvertOverlay(root.transform());
     engine::GameObject& backgroundObject = engine::GameObject::Create("BackgroundCamera", &root.transform());
     auto& backgroundCamera =
         backgroundObject.AddComponent<BackgroundCamera>(backgroundObject.AddComponent<engine::Camera>());

@@ -26,6 +26,7 @@ class UiSystem;
 
 namespace clackway {
 
+class AdvertCard;
 class IRemoteConfig;
 
 class GameApplication {
@@ -61,6 +62,8 @@ public:
     engine::di::SceneLoading& sceneLoading() { return *_sceneLoading; }
     engine::physics::PhysicsSystem& physics() { return *_physics; }
     engine::ui::UiSystem& ui() { return *_ui; }
+    // The simulated advert's screen, above every scene.
+    AdvertCard& advertCard() { return *_advertCard; }
 
 private:
     void RegisterScenes();
@@ -68,6 +71,7 @@ private:
     std::unique_ptr<engine::Engine> _engine;
     engine::physics::PhysicsSystem* _physics = nullptr;
     engine::ui::UiSystem* _ui = nullptr;
+    AdvertCard* _advertCard = nullptr;
     // Outlive the engine's scenes, whose containers sit under the project container (see the destructor).
     std::unique_ptr<engine::di::Context> _project;
     std::unique_ptr<engine::di::SceneLoading> _sceneLoading;

@@ -35,7 +35,9 @@
 #include "game/progression/select_skin/UnlockByCoinButton.h"
 #include "game/scenes/GameApplication.h"
 #include "game/scenes/GameScene.h"
+#include "game/scenes/SceneBuilding.h"
 #include "game/scenes/SelectSkinScene.h"
+#include "game/services/AdvertCard.h"
 #include "game/services/RewardBasedVideoAdButton.h"
 #include "platform/AdsKit.h"
 #include "tests/support/GameHarness.h"
@@ -341,6 +343,34 @@ INSTANTIATE_TEST_SUITE_P(AdsModes, FlowSkinShopRewardTest,
                                            AdCase{"Fail", platform::AdsKit::Mode::Fail, false},
                                            AdCase{"Never", platform::AdsKit::Mode::Never, false}),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// The simulated advert has a screen of its own, which works while the shop's input is locked.
+TEST(FlowSkinShopTest, TheAdvertCardCountsDownAndClosingItEarlyPaysNothing) {
+    GameHarness game("shop_advert_card");
+    ASSERT_NO_FATAL_FAILURE(OpenShop(game));
+    ASSERT_TRUE(game.Tap(SHOP, SelectSkinSceneObjects::RIGHT_BUTTON));
+    ASSERT_TRUE(WaitForPage(game, 1));
+    ASSERT_TRUE(game.TapWhenReady(SHOP, SelectSkinSceneObjects::REWARD_AD_BUTTON, 60 * 5));
+    AdvertCard& card = game.app().advertCard();
+    ASSERT_TRUE(game.StepUntil([&] { return card.isShown(); }, 60));
+    const auto part = [&](const char* name) -> engine::GameObject& {
+        engine::GameObject* found = scenes::FindObject(card.gameObject().scene(), name);
+        if (!found) throw std::logic_error(name);
+        return *found;
+    };
+    engine::GameObject& countdown = part("AdvertCountdown");
+    EXPECT_EQ(countdown.GetComponent<engine::ui::Text>()->text(), "REWARD IN 3");
+    game.Step(70);
+    EXPECT_EQ(countdown.GetComponent<engine::ui::Text>()->text(), "REWARD IN 2");
+
+    engine::GameObject& close = part("AdvertCloseButton");
+    TapAt(game, CentreOf(close));
+    ASSERT_TRUE(game.StepUntil([&] { return !game.ads().isShowing(); }, 10)) << "the close button ends it";
+    EXPECT_FALSE(card.isShown() && game.ads().isShowing());
+    game.Step(60 * 5);
+    EXPECT_EQ(SkinSaveData::Instance().skinCodes().size(), 1u) << "an advert closed early pays nothing";
+    EXPECT_FALSE(card.isShown());
+}
 
 TEST(FlowSkinShopTest, EveryRewardSkinOwnedLeavesTheAdvertButtonOffAndSaysSo) {
     GameHarness game("shop_reward_sold_out");
