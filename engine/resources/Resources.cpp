@@ -9,6 +9,7 @@
 #include <utility>
 
 #include "engine/core/Errors.h"
+#include "engine/resources/BoundedJson.h"
 
 namespace engine::resources {
 
@@ -95,8 +96,11 @@ const nlohmann::json& Resources::LoadJson(std::string_view path) {
     if (const auto found = _cache->json.find(key); found != _cache->json.end()) return found->second;
     const std::string text = LoadText(path, JSON);
     try {
-        return _cache->json.emplace(key, nlohmann::json::parse(text)).first->second;
-    } catch (const nlohmann::json::parse_error& error) {
+        return _cache->json.emplace(key, ParseBoundedJson(text)).first->second;
+    } catch (const JsonTooDeepError& error) {
+        throw ContentError(key, {}, error.what());
+    } catch (const nlohmann::json::exception& error) {
+        // Syntax faults and numbers no double can hold (1e400) alike.
         throw ContentError(key, {}, std::string("is not valid JSON: ") + error.what());
     }
 }

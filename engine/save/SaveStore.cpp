@@ -6,6 +6,7 @@
 
 #include "engine/core/Errors.h"
 #include "engine/core/Log.h"
+#include "engine/resources/BoundedJson.h"
 #include "engine/save/AtomicFile.h"
 #include "engine/save/DataFolder.h"
 
@@ -62,7 +63,10 @@ std::optional<nlohmann::json> SaveStore::Load(std::string_view key) const {
     const std::optional<std::string> text = AtomicFile::Read(file);
     if (!text) return std::nullopt;
     try {
-        return nlohmann::json::parse(*text);
+        return resources::ParseBoundedJson(*text);
+    } catch (const resources::JsonTooDeepError& error) {
+        Reject(key, error.what());
+        return std::nullopt;
     } catch (const nlohmann::json::exception& error) {
         Reject(key, error.what());
         return std::nullopt;

@@ -5,6 +5,7 @@
 
 #include "engine/core/Errors.h"
 #include "engine/core/Log.h"
+#include "engine/resources/BoundedJson.h"
 #include "engine/save/AtomicFile.h"
 #include "engine/save/DataFolder.h"
 
@@ -50,7 +51,7 @@ StoredSettings::Values& StoredSettings::values() const {
     if (!text) return *_values;
     std::string problem;
     try {
-        const nlohmann::json json = nlohmann::json::parse(*text);
+        const nlohmann::json json = resources::ParseBoundedJson(*text);
         if (!json.is_object()) {
             problem = "not a JSON object";
         } else {
@@ -71,6 +72,8 @@ StoredSettings::Values& StoredSettings::values() const {
             }
         }
     } catch (const nlohmann::json::exception& error) {
+        problem = error.what();
+    } catch (const resources::JsonTooDeepError& error) {
         problem = error.what();
     }
     if (problem.empty()) return *_values;

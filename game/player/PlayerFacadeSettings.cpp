@@ -6,6 +6,7 @@
 #include <utility>
 
 #include "engine/core/Log.h"
+#include "engine/resources/BoundedJson.h"
 #include "game/player/PlayerFacade.h"
 
 namespace clackway {
@@ -24,7 +25,10 @@ std::optional<PlayerFacade::Settings> PlayerFacade::Settings::FromJSON(std::stri
 
     nlohmann::json parsed;
     try {
-        parsed = nlohmann::json::parse(json);
+        parsed = engine::resources::ParseBoundedJson(json);
+    } catch (const engine::resources::JsonTooDeepError& error) {
+        engine::Log::Error("PlayerFacade.Settings: the remote player settings {}", error.what());
+        return std::nullopt;
     } catch (const nlohmann::json::exception& error) {
         // The parser's message says where and why the text broke, which the text alone does not.
         engine::Log::Error("PlayerFacade.Settings: cannot parse the remote player settings: {}", error.what());

@@ -87,10 +87,16 @@ TEST_F(ResourcesTest, PathsThatCouldLeaveTheContentFolderAreRejected) {
 
 TEST_F(ResourcesTest, MissingOrMalformedFilesNameTheFile) {
     Write("Broken.json", R"({"adjust": {"androidAppToken": )");
+    // A number no double holds, and nesting deep enough to overflow the stack of a recursive copy or print.
+    Write("Huge.json", R"({"levelMastersAssets": [1e400]})");
+    Write("Deep.json", std::string(100000, '['));
     const struct {
         const char* path;
         const char* detail;
-    } cases[] = {{"ThirdPartySdkSettings", "not found"}, {"Broken", "not valid JSON"}};
+    } cases[] = {{"ThirdPartySdkSettings", "not found"},
+                 {"Broken", "not valid JSON"},
+                 {"Huge", "not valid JSON"},
+                 {"Deep", "nests deeper than"}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.path);
         const ContentError error = Catch([&] { (void)_resources.LoadJson(c.path); });

@@ -109,6 +109,8 @@ TEST_F(SaveStoreTest, UnreadableEntryIsKeptAsideLoggedAndStartsFresh) {
         {"truncated", "{\"_keyCount\": 3, \"_skinCo"},
         {"not JSON", "keyCount=3"},
         {"binary", std::string("\x00\xff\x13\x37", 4)},
+        {"a number out of range", R"({"_keyCount": 1e400})"},
+        {"nested past the bound", std::string(100000, '[')},
     };
     int n = 0;
     for (const Case& c : cases) {

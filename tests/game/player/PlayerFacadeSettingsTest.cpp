@@ -39,8 +39,12 @@ TEST(PlayerFacadeSettingsTest, EveryMemberSetsItsField) {
 
 TEST(PlayerFacadeSettingsTest, UnreadableTextLogsAnErrorAndGivesNoRecord) {
     engine::Log::SetConsoleEnabled(false);
-    for (const char* text : {"{not json", "[1,2]", "42", R"({"_maxMoveSpeed":"fast"})", R"({"_minMoveSpeed":null})",
-                             R"({"_maxMoveSpeed":1e300})"}) {
+    // Remote text nested a hundred thousand deep must not reach a recursive print of the tree.
+    const std::string deep = "{\"_maxMoveSpeed\":" + std::string(100000, '[');
+    for (const std::string& text :
+         {std::string("{not json"), std::string("[1,2]"), std::string("42"), std::string(R"({"_maxMoveSpeed":"fast"})"),
+          std::string(R"({"_minMoveSpeed":null})"), std::string(R"({"_maxMoveSpeed":1e300})"),
+          std::string(R"({"_maxMoveSpeed":1e400})"), deep}) {
         engine::LogCapture log;
         EXPECT_FALSE(Settings::FromJSON(text)) << text;
         ASSERT_EQ(log.lines().size(), 1u) << text;
