@@ -40,6 +40,8 @@ public:
     float displayScale() const noexcept { return _displayScale; }
     void setDisplayScale(float scale) noexcept { _displayScale = scale; }
 
+    // The enabled canvases, in the order they were enabled (the renderer draws from this).
+    const std::vector<Canvas*>& canvases() const noexcept { return _canvases; }
     // The first enabled event system, or null (then no events are delivered).
     EventSystem* currentEventSystem() const;
     // The topmost raycast target under the screen point, or null.
