@@ -27,6 +27,12 @@ public:
     // Objects without a parent, in creation order.
     std::vector<GameObject*> rootObjects() const;
     std::size_t objectCount() const noexcept { return _objects.size(); }
+    // Calls fn(object) for each object the scene holds, in creation order, without building a list (per-frame
+    // walks); objects being destroyed are included, so callers check activeInHierarchy() or isDestroyed().
+    template <typename F>
+    void ForEachObject(F&& fn) const {
+        for (const auto& object : _objects) fn(*object);
+    }
     Engine& engine() const noexcept { return _engine; }
     // Unique for the engine's whole run (addresses of unloaded scenes get reused).
     std::uint64_t id() const noexcept { return _id; }

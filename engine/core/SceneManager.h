@@ -68,6 +68,13 @@ public:
     void SetActiveScene(Scene& scene);
     // Loaded scenes in load order (the keep-alive scene excluded).
     std::vector<Scene*> loadedScenes() const;
+    // Calls fn(scene) for every loaded scene, the keep-alive one last, without building a list (per-frame walks).
+    template <typename F>
+    void ForEachLoadedScene(F&& fn) const {
+        ForEachScene([&fn](auto& scene) {
+            if (scene.isLoaded()) fn(scene);
+        });
+    }
     int sceneCount() const noexcept { return static_cast<int>(_scenes.size()); }
     // Moves a root object to a scene that is never unloaded.
     void DontDestroyOnLoad(GameObject& object);

@@ -1,0 +1,148 @@
+// Drawing benchmark: one iteration draws one frame of the benchmark chain's 2000 dominoes (bevelled pieces laid as
+// the chain benchmarks lay them) on a ground slab, with the directional light's shadow map, at the phone's 540 × 960
+// in a hidden window; under llvmpipe where there is no GPU. glFinish ends each frame so the time is the driver's
+// work as well as ours. The toppling chain's update time is DominoChain/2000 in domino_chain_bench.
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdlib>
+#include <memory>
+#include <vector>
+
+#include "bench/DominoChainLayout.h"
+#include "engine/core/Engine.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Material.h"
+#include "engine/core/Mesh.h"
+#include "engine/core/MeshBuilder.h"
+#include "engine/core/MeshFilter.h"
+#include "engine/core/MeshRenderer.h"
+#include "engine/core/Transform.h"
+#include "engine/render/Camera.h"
+#include "engine/render/Gl.h"
+#include "engine/render/GlContext.h"
+#include "engine/render/Light.h"
+#include "engine/render/RenderSystem.h"
+
+// Heap allocations are counted by the shared replacement of operator new.
+#include "tests/support/AllocationCounter.h"
+
+namespace {
+
+constexpr int TIMED_FRAMES = 100;
+
+// Median, 99th percentile and worst of the timed frames, in microseconds.
+void ReportFrames(benchmark::State& state, std::vector<double>& frameMicros) {
+    if (frameMicros.empty()) return;
+    std::sort(frameMicros.begin(), frameMicros.end());
+    const auto at = [&](double q) { return frameMicros[static_cast<std::size_t>(q * double(frameMicros.size() - 1))]; };
+    state.counters["median_us"] = at(0.5);
+    state.counters["p99_us"] = at(0.99);
+    state.counters["worst_us"] = frameMicros.back();
+}
+
+// The chain's pieces, the ground and a camera above and behind that keeps every piece in view.
+class DominoStage {
+public:
+    DominoStage(int count, engine::render::GlContext& context) {
+        _renderer = &engine::render::RenderSystem::Install(_engine, context);
+        const bench::DominoRecipe recipe;
+        const auto layout = bench::LayDominoChain(count, recipe.spacing);
+        glm::vec3 lo(1e9f), hi(-1e9f);
+        for (const auto& p : layout) {
+            lo = glm::min(lo, p.base);
+            hi = glm::max(hi, p.base);
+        }
+        const glm::vec3 mid = (lo + hi) * 0.5f;
+        const glm::vec3 extent = hi - lo;
+
+        auto ground = std::make_shared<engine::Material>("Stage", "Standard", engine::Color(0.82f, 0.84f, 0.88f));
+        engine::GameObject& floor = engine::GameObject::Create("Ground");
+        floor.transform().setPosition({mid.x, -0.05f, mid.z});
+        floor.AddComponent<engine::MeshFilter>(engine::Mesh::Box({extent.x + 4.0f, 0.1f, extent.z + 4.0f}, "Ground"));
+        floor.AddComponent<engine::MeshRenderer>(ground);
+
+        const auto piece = engine::MeshBuilder::BevelledBox({recipe.width, recipe.height, recipe.thickness}, 0.03f, 2);
+        auto material = std::make_shared<engine::Material>("Domino", "Standard", engine::Color(0.95f, 0.95f, 0.92f));
+        for (const auto& p : layout) {
+            engine::GameObject& domino = engine::GameObject::Create("Domino");
+            domino.transform().SetPositionAndRotation(p.base + glm::vec3(0, recipe.height * 0.5f, 0), p.rotation());
+            domino.AddComponent<engine::MeshFilter>(piece);
+            domino.AddComponent<engine::MeshRenderer>(material);
+        }
+
+        engine::GameObject& sun = engine::GameObject::Create("Sun");
+        sun.transform().setForward(glm::normalize(glm::vec3(-0.3f, -1.0f, 0.5f)));
+        sun.AddComponent<engine::render::Light>();
+
+        engine::GameObject& eye = engine::GameObject::Create("Camera");
+        eye.setTag(engine::Camera::MAIN_CAMERA_TAG);
+        const float reach = std::max(extent.x, extent.z);
+        const glm::vec3 position = mid + glm::vec3(0.0f, reach * 1.1f, -reach * 0.6f);
+        eye.transform().setPosition(position);
+        eye.transform().setForward(glm::normalize(mid - position));
+        _camera = &eye.AddComponent<engine::Camera>();
+        _camera->setFarClipPlane(reach * 4.0f);
+        _renderer->setShadowDistance(reach * 2.0f);
+    }
+
+    void Draw() {
+        _renderer->OnRender();
+        glFinish();
+    }
+    engine::render::RenderSystem& renderer() { return *_renderer; }
+
+private:
+    engine::Engine _engine;
+    engine::render::RenderSystem* _renderer = nullptr;
+    engine::Camera* _camera = nullptr;
+};
+
+void BM_DrawDominoes(benchmark::State& state) {
+    engine::render::GlContext::Options options;
+    options.width = 540;
+    options.height = 960;
+    options.highDpi = false;
+    std::unique_ptr<engine::render::GlContext> context;
+    try {
+        context = engine::render::GlContext::Create(options);
+    } catch (const engine::render::GlError& error) {
+        state.SkipWithError(error.what());
+        return;
+    }
+    {
+        DominoStage stage(static_cast<int>(state.range(0)), *context);
+        // The first frames upload the meshes and grow the per-frame lists.
+        for (int i = 0; i < 3; ++i) stage.Draw();
+        std::vector<double> micros;
+        micros.reserve(TIMED_FRAMES);
+        long long allocated = 0;
+        for (auto _ : state) {
+            const test_support::AllocationCounter counter;
+            const auto t0 = std::chrono::steady_clock::now();
+            stage.Draw();
+            const auto t1 = std::chrono::steady_clock::now();
+            allocated += counter.count();
+            micros.push_back(std::chrono::duration<double, std::micro>(t1 - t0).count());
+        }
+        const auto& stats = stage.renderer().lastFrameStats();
+        state.counters["instances"] = stats.meshInstances;
+        state.counters["draw_calls"] = stats.meshDrawCalls;
+        state.counters["shadow_draw_calls"] = stats.shadowDrawCalls;
+        state.counters["msaa"] = context->msaaSamples();
+        state.counters["allocs_per_frame"] = static_cast<double>(allocated) / static_cast<double>(micros.size());
+        ReportFrames(state, micros);
+    }
+}
+
+}  // namespace
+
+BENCHMARK(BM_DrawDominoes)
+    ->Name("DrawDominoes")
+    ->Arg(500)
+    ->Arg(2000)
+    ->Iterations(TIMED_FRAMES)
+    ->Unit(benchmark::kMillisecond);
+
+BENCHMARK_MAIN();

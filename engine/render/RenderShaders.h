@@ -1,0 +1,128 @@
+#pragma once
+// GLSL sources of the 3D renderer (internal to RenderSystem.cpp).
+
+namespace engine::render::shaders {
+
+// Display (sRGB) to linear and back, exact curves.
+inline constexpr const char* COLOR_SPACE = R"(
+vec3 ToLinear(vec3 c) {
+    return mix(c / 12.92, pow((c + 0.055) / 1.055, vec3(2.4)), step(vec3(0.04045), c));
+}
+vec3 ToDisplay(vec3 c) {
+    c = clamp(c, 0.0, 1.0);
+    return mix(c * 12.92, 1.055 * pow(c, vec3(1.0 / 2.4)) - 0.055, step(vec3(0.0031308), c));
+}
+)";
+
+// Instanced meshes: per vertex position, normal, uv, colour; per instance the model and normal matrices.
+inline constexpr const char* MESH_VERTEX = R"(#version 330 core
+layout(location = 0) in vec3 aPosition;
+layout(location = 1) in vec3 aNormal;
+layout(location = 2) in vec2 aUv;
+layout(location = 3) in vec4 aColor;
+layout(location = 4) in mat4 iModel;
+layout(location = 8) in mat3 iNormalMatrix;
+uniform mat4 uViewProjection;
+uniform mat4 uLightViewProjection;
+uniform float uNormalOffset;
+out vec3 vWorldPosition;
+out vec3 vNormal;
+out vec2 vUv;
+out vec4 vColor;
+out vec4 vLightPosition;
+void main() {
+    vec4 world = iModel * vec4(aPosition, 1.0);
+    vec3 n = iNormalMatrix * aNormal;
+    n = dot(n, n) > 0.0 ? normalize(n) : vec3(0.0, 1.0, 0.0);
+    vWorldPosition = world.xyz;
+    vNormal = n;
+    vUv = aUv;
+    vColor = aColor;
+    vLightPosition = uLightViewProjection * vec4(world.xyz + n * uNormalOffset, 1.0);
+    gl_Position = uViewProjection * world;
+}
+)";
+
+// Lit ("Standard") and unlit surfaces: main colour × vertex colour × texture; Lambert plus a small highlight from
+// one directional light, its shadow filtered over 3 × 3 bilinear taps; ambient light everywhere.
+inline constexpr const char* MESH_FRAGMENT = R"(
+in vec3 vWorldPosition;
+in vec3 vNormal;
+in vec2 vUv;
+in vec4 vColor;
+in vec4 vLightPosition;
+uniform vec4 uColor;
+uniform vec4 uAccentColor;
+uniform float uPattern;
+uniform float uBevel;
+uniform sampler2D uMainTexture;
+uniform int uLit;
+uniform vec3 uCameraPosition;
+uniform vec3 uToLight;
+uniform vec3 uLightColor;
+uniform vec3 uAmbient;
+uniform int uShadows;
+uniform sampler2DShadow uShadowMap;
+uniform vec2 uShadowTexel;
+uniform float uShadowStrength;
+out vec4 fragColor;
+float Shadow() {
+    vec3 p = vLightPosition.xyz / vLightPosition.w * 0.5 + 0.5;
+    if (p.z >= 1.0) return 1.0;
+    float sum = 0.0;
+    for (int x = -1; x <= 1; ++x)
+        for (int y = -1; y <= 1; ++y) sum += texture(uShadowMap, vec3(p.xy + vec2(x, y) * uShadowTexel, p.z));
+    return sum / 9.0;
+}
+void main() {
+    vec4 albedo = uColor * vec4(ToLinear(vColor.rgb), vColor.a) * texture(uMainTexture, vUv);
+    vec3 color = albedo.rgb;
+    if (uLit != 0) {
+        vec3 n = normalize(vNormal);
+        vec3 v = normalize(uCameraPosition - vWorldPosition);
+        // Surfaces seen from behind (open meshes, ribbons) are lit on the side facing the camera.
+        if (dot(n, v) < 0.0) n = -n;
+        float ndl = max(dot(n, uToLight), 0.0);
+        float lit = uShadows != 0 ? mix(1.0, Shadow(), uShadowStrength) : 1.0;
+        vec3 h = normalize(uToLight + v);
+        float highlight = ndl > 0.0 ? 0.12 * pow(max(dot(n, h), 0.0), 48.0) : 0.0;
+        color = albedo.rgb * (uAmbient + uLightColor * (ndl * lit)) + uLightColor * (highlight * lit);
+    }
+    fragColor = vec4(ToDisplay(color), albedo.a);
+}
+)";
+
+inline constexpr const char* SHADOW_VERTEX = R"(#version 330 core
+layout(location = 0) in vec3 aPosition;
+layout(location = 4) in mat4 iModel;
+uniform mat4 uLightViewProjection;
+void main() { gl_Position = uLightViewProjection * (iModel * vec4(aPosition, 1.0)); }
+)";
+
+inline constexpr const char* SHADOW_FRAGMENT = R"(#version 330 core
+void main() {}
+)";
+
+// Camera-facing particle quads: per instance the centre and size, and a display colour.
+inline constexpr const char* PARTICLE_VERTEX = R"(#version 330 core
+layout(location = 0) in vec2 aCorner;
+layout(location = 1) in vec4 iPositionSize;
+layout(location = 2) in vec4 iColor;
+uniform mat4 uViewProjection;
+uniform vec3 uCameraRight;
+uniform vec3 uCameraUp;
+out vec4 vColor;
+void main() {
+    vec3 offset = (uCameraRight * aCorner.x + uCameraUp * aCorner.y) * (0.5 * iPositionSize.w);
+    vColor = iColor;
+    gl_Position = uViewProjection * vec4(iPositionSize.xyz + offset, 1.0);
+}
+)";
+
+inline constexpr const char* PARTICLE_FRAGMENT = R"(#version 330 core
+in vec4 vColor;
+out vec4 fragColor;
+void main() { fragColor = vColor; }
+)";
+
+}  // namespace engine::render::shaders
