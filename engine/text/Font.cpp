@@ -6,6 +6,8 @@
 #include <cmath>
 #include <fstream>
 #include <iterator>
+#include <system_error>
+#include <thread>
 
 #include "engine/core/Log.h"
 
@@ -20,6 +22,7 @@ constexpr unsigned char ON_EDGE = 128;
 struct Bitmap {
     int glyphIndex = 0;
     int width = 0, height = 0;
+    int xoff = 0, yoff = 0;
     int x = 0, y = 0;
     unsigned char* pixels = nullptr;
 };
@@ -107,23 +110,42 @@ std::unique_ptr<Font> Font::FromBytes(std::span<const std::uint8_t> bytes, const
         Glyph glyph;
         glyph.codepoint = cp;
         glyph.advance = static_cast<float>(advance) * emPerUnit;
-        Bitmap bitmap;
-        bitmap.glyphIndex = static_cast<int>(font->_glyphs.size());
-        int xoff = 0, yoff = 0;
-        bitmap.pixels = stbtt_GetGlyphSDF(&info, scale, index, padding, ON_EDGE, perTexel, &bitmap.width,
-                                          &bitmap.height, &xoff, &yoff);
-        if (bitmap.pixels) {
-            // stb measures down from the pen; glyphs are stored y up.
-            glyph.offset = glm::vec2(static_cast<float>(xoff), -static_cast<float>(yoff + bitmap.height)) / bakeSize;
-            glyph.size = glm::vec2(static_cast<float>(bitmap.width), static_cast<float>(bitmap.height)) / bakeSize;
-        }
-        bitmaps.push_back(bitmap);
+        bitmaps.push_back({.glyphIndex = static_cast<int>(font->_glyphs.size())});
         fontGlyphs.push_back(index);
         if (cp < 128)
             font->_ascii[cp] = static_cast<int>(font->_glyphs.size());
         else
             font->_others.emplace_back(cp, static_cast<int>(font->_glyphs.size()));
         font->_glyphs.push_back(glyph);
+    }
+
+    // The fields are most of the start-up cost (some 80 ms on one core); the font is only read, so the glyphs
+    // are shared out between threads. Each glyph's field is the same whichever thread makes it.
+    const std::size_t threads = std::clamp<std::size_t>(std::thread::hardware_concurrency(), 1, 8);
+    // Interleaved, so that the heavy glyphs (many edges) spread evenly.
+    const auto bake = [&](std::size_t first) {
+        for (std::size_t i = first; i < bitmaps.size(); i += threads) {
+            Bitmap& b = bitmaps[i];
+            b.pixels = stbtt_GetGlyphSDF(&info, scale, fontGlyphs[i], padding, ON_EDGE, perTexel, &b.width, &b.height,
+                                         &b.xoff, &b.yoff);
+        }
+    };
+    std::vector<std::thread> workers;
+    std::size_t started = 1;
+    try {
+        for (; started < threads; ++started) workers.emplace_back(bake, started);
+    } catch (const std::system_error&) {
+        // No more threads to be had: this one bakes the shares left over.
+    }
+    bake(0);
+    for (std::size_t t = started; t < threads; ++t) bake(t);
+    for (std::thread& worker : workers) worker.join();
+    for (const Bitmap& b : bitmaps) {
+        if (!b.pixels) continue;
+        Glyph& glyph = font->_glyphs[static_cast<std::size_t>(b.glyphIndex)];
+        // stb measures down from the pen; glyphs are stored y up.
+        glyph.offset = glm::vec2(static_cast<float>(b.xoff), -static_cast<float>(b.yoff + b.height)) / bakeSize;
+        glyph.size = glm::vec2(static_cast<float>(b.width), static_cast<float>(b.height)) / bakeSize;
     }
 
     FontAtlas& atlas = font->_atlas;
