@@ -18,6 +18,23 @@ float Positive(const nlohmann::json& json, std::string_view name, const std::str
     return value;
 }
 
+// Counts of the physics step: whole numbers from 1 up to a sane bound (a count out of an int's range, or a fraction
+// that would round to 0, is a content fault, not a silent conversion).
+constexpr std::int64_t MAX_SUBSTEPS = 32;
+constexpr std::int64_t MAX_SOLVER_ITERATIONS = 100;
+
+int Count(const nlohmann::json& json, std::string_view name, const std::string& file, const std::string& at,
+          std::int64_t max) {
+    const auto& value = RequireField<nlohmann::json>(json, name, file, at);
+    const std::string where = (at.empty() ? "" : at + ".") + std::string(name);
+    if (!value.is_number_integer())
+        throw ContentError(file, where, "expected a whole number from 1 to " + std::to_string(max));
+    const auto count = value.get<std::int64_t>();
+    if (count < 1 || count > max)
+        throw ContentError(file, where, "expected a whole number from 1 to " + std::to_string(max));
+    return static_cast<int>(count);
+}
+
 glm::vec3 Size(const nlohmann::json& json, std::string_view name, const std::string& file, const std::string& at) {
     const auto v = RequireField<nlohmann::json>(json, name, file, at);
     const std::string where = at + "." + std::string(name);
@@ -57,8 +74,8 @@ DominoTemplateSettings FromJson(const nlohmann::json& json, const std::string& f
     const auto& world = Object(json, "world", file);
     s.world.gravity = {0.0f, -Positive(world, "gravity", file, "world"), 0.0f};
     s.world.fixedStep = Positive(world, "fixedStep", file, "world");
-    s.world.substeps = static_cast<int>(Positive(world, "substeps", file, "world"));
-    s.world.solverIterations = static_cast<int>(Positive(world, "solverIterations", file, "world"));
+    s.world.substeps = Count(world, "substeps", file, "world", MAX_SUBSTEPS);
+    s.world.solverIterations = Count(world, "solverIterations", file, "world", MAX_SOLVER_ITERATIONS);
     s.world.deactivationTime = Positive(world, "deactivationTime", file, "world");
     s.world.settleLinearSpeed = Positive(world, "settleLinearSpeed", file, "world");
     s.world.settleAngularSpeed = Positive(world, "settleAngularSpeed", file, "world");

@@ -1,0 +1,63 @@
+// The physics step counts of the domino settings: whole numbers within their bounds, or a ContentError naming the
+// field (a float out of an int's range would be undefined, a fraction would round to 0 steps).
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <nlohmann/json.hpp>
+#include <string>
+
+#include "engine/resources/ContentError.h"
+#include "engine/resources/Resources.h"
+#include "game/player/DominoTemplateSettings.h"
+
+namespace clackway {
+namespace {
+
+struct CountCase {
+    const char* field;
+    nlohmann::json value;
+    bool accepted;
+};
+
+TEST(DominoTemplateSettingsTest, StepCountsAreWholeNumbersWithinTheirBounds) {
+    const nlohmann::json shipped =
+        nlohmann::json::parse(engine::resources::Resources::Instance().LoadText(DominoTemplateSettings::RESOURCE_PATH));
+    const std::filesystem::path root = std::filesystem::temp_directory_path() / "clackway_domino_settings";
+    const CountCase cases[] = {
+        {"substeps", 3, true},
+        {"substeps", 32, true},
+        {"substeps", 33, false},
+        {"substeps", 0, false},
+        {"substeps", 0.5, false},
+        {"substeps", 3e9, false},
+        {"substeps", "3", false},
+        {"solverIterations", 1, true},
+        {"solverIterations", 101, false},
+        {"solverIterations", -4, false},
+        {"solverIterations", 1e300, false},
+    };
+    for (const CountCase& c : cases) {
+        SCOPED_TRACE(std::string(c.field) + " = " + c.value.dump());
+        std::filesystem::remove_all(root);
+        std::filesystem::create_directories(root / "settings");
+        nlohmann::json json = shipped;
+        json["world"][c.field] = c.value;
+        std::ofstream(root / "settings" / "domino.json") << json.dump();
+        engine::resources::Resources resources(root);
+        if (c.accepted) {
+            EXPECT_NO_THROW((void)DominoTemplateSettings::Load(resources));
+            continue;
+        }
+        try {
+            (void)DominoTemplateSettings::Load(resources);
+            ADD_FAILURE() << "accepted";
+        } catch (const engine::resources::ContentError& error) {
+            EXPECT_EQ(error.field(), std::string("world.") + c.field);
+        }
+    }
+    std::filesystem::remove_all(root);
+}
+
+}  // namespace
+}  // namespace clackway
