@@ -1,5 +1,4 @@
-// Clackway's entry point. The desktop window comes later; until then a plain start runs a short headless
-// autoplay and says so.
+// Clackway's entry point: everything is in RunProgram, so that tests can run the program in-process.
 #include <span>
 
 #include "game/app/Program.h"

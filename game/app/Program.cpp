@@ -9,8 +9,11 @@
 #include "engine/resources/ContentError.h"
 #include "engine/resources/Resources.h"
 #include "engine/save/DataFolder.h"
+#include "engine/window/DesktopWindow.h"
 #include "game/app/CommandLine.h"
+#include "game/app/DesktopFrontEnd.h"
 #include "game/app/HeadlessFrontEnd.h"
+#include "game/app/ScreenshotFrontEnd.h"
 #include "game/services/NativeUtils.h"
 #include "platform/AdsKit.h"
 
@@ -41,12 +44,6 @@ int Run(std::span<const char* const> args) {
             commandLine.ads = fromEnv;
         }
     }
-    if (!commandLine.headless) {
-        std::puts("The desktop window is not built yet: running a short headless autoplay instead.");
-        commandLine.headless = true;
-        commandLine.autoplay = true;
-    }
-
     // Before the data folder exists: broken content must leave no trace on disk.
     CheckContent(engine::resources::Resources::Instance());
 
@@ -54,6 +51,16 @@ int Run(std::span<const char* const> args) {
     engine::Log::OpenFile(engine::save::DataFolder::path().string());
     engine::Log::Info("Clackway {} starting; data folder {}", NativeUtils::GetVersion(),
                       engine::save::DataFolder::path().string());
+    // A screenshot renders offscreen whatever else is asked; --headless alone draws nothing, as it always did.
+    if (commandLine.screenshot) return RunScreenshot(commandLine);
+    if (!commandLine.headless) {
+        std::string why;
+        if (auto window = OpenDesktopWindow(why)) return RunDesktop(commandLine, *window);
+        std::printf("No desktop window here (%s): running a short headless autoplay instead.\n", why.c_str());
+        std::fflush(stdout);
+        commandLine.headless = true;
+        commandLine.autoplay = true;
+    }
     return RunHeadless(commandLine);
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 // The whole program behind main(): the command line, the content check, the data folder and the log, then the
-// headless run. Kept out of main() so that tests can run it with any arguments and read its exit code.
+// window, the screenshot or the headless run. Kept out of main() so that tests can run it with any arguments and read
+// its exit code.
 #include <span>
 
 namespace clackway {

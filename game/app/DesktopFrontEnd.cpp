@@ -1,0 +1,94 @@
+#include "game/app/DesktopFrontEnd.h"
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <optional>
+#include <string_view>
+
+#include "engine/core/Application.h"
+#include "engine/core/Log.h"
+#include "engine/render/GlContext.h"
+#include "engine/save/DataFolder.h"
+#include "engine/ui/UiSystem.h"
+#include "engine/window/DesktopWindow.h"
+#include "engine/window/FrameLimiter.h"
+#include "engine/window/ScreenSync.h"
+#include "game/app/FrameDrawer.h"
+#include "game/app/Program.h"
+#include "game/autoplay/AutoplayDriver.h"
+#include "game/scenes/GameApplication.h"
+#include "platform/AdsKit.h"
+
+namespace clackway {
+
+std::unique_ptr<engine::window::DesktopWindow> OpenDesktopWindow(std::string& why) {
+    using engine::window::DesktopWindow;
+    if (!DesktopWindow::DisplayAvailable(&why)) return nullptr;
+    DesktopWindow::Options options;
+    options.sizeFile = engine::save::DataFolder::path() / DesktopWindow::SIZE_FILE_NAME;
+    try {
+        auto window = std::make_unique<DesktopWindow>(options);
+        if (window->context().offscreenDriver()) {
+            why = "the display could not be opened";
+            return nullptr;
+        }
+        return window;
+    } catch (const engine::render::GlError& error) {
+        why = error.what();
+        return nullptr;
+    }
+}
+
+int RunDesktop(const CommandLine& commandLine, engine::window::DesktopWindow& window) {
+    if (!commandLine.ads.empty()) platform::AdsKit::Instance().SetMode(platform::AdsKit::ParseMode(commandLine.ads));
+
+    GameApplication::Options applicationOptions;
+    applicationOptions.seed = commandLine.seed;
+    GameApplication application(applicationOptions);
+    engine::window::ScreenSync& screen = engine::window::ScreenSync::Install(application.engine());
+    FrameDrawer drawer(application, window.context());
+
+    std::optional<AutoplayDriver> driver;
+    bool driving = false;
+    if (commandLine.autoplay) {
+        AutoplayDriver::Options options;
+        options.levels = commandLine.levels;
+        options.seed = commandLine.seed;
+        options.mistakes = commandLine.mistakes;
+        driver.emplace(application, options, [](std::string_view line) {
+            std::fwrite(line.data(), 1, line.size(), stdout);
+            std::fputc('\n', stdout);
+            std::fflush(stdout);
+        });
+        driver->Start();
+        driving = true;
+    } else {
+        application.Start();
+    }
+    engine::Log::Info("Desktop window open at {}x{} ({}x{} pixels)", window.windowSize().x, window.windowSize().y,
+                      window.drawableSize().x, window.drawableSize().y);
+
+    engine::window::FrameLimiter limiter;
+    static_cast<void>(limiter.EndFrame(0));
+    float frameSeconds = GameApplication::HEADLESS_FRAME_SECONDS;
+    for (;;) {
+        window.PumpEvents(application.ui().pointer());
+        if (window.closeRequested() || application.quitRequested()) break;
+        const glm::ivec2 drawable = window.drawableSize();
+        // A minimised window may report no area; the game keeps the last size meanwhile.
+        if (drawable.x > 0 && drawable.y > 0) screen.SetSize(drawable, window.pixelScale());
+        drawer.BeginFrame();
+        // The autoplay steps at its own fixed rate, which the limiter's 60 frames a second turn into real time.
+        if (driving) driving = driver->Step();
+        if (!driving) application.Step(frameSeconds);
+        window.context().SwapBuffers();
+        const auto length = limiter.EndFrame(engine::Application::targetFrameRate());
+        frameSeconds = std::clamp(std::chrono::duration<float>(length).count(), 0.0f, MAX_FRAME_SECONDS);
+    }
+    engine::Log::Info("Desktop window closed; quitting");
+    window.SaveSize();
+    return static_cast<int>(ExitCode::Ok);
+}
+
+}  // namespace clackway

@@ -1,0 +1,26 @@
+#pragma once
+// Plays the game in the desktop window at real time. Each frame pumps the window's events into the game, steps it
+// by the real frame time (clamped), draws and shows the frame, then waits for the application's target frame rate.
+// With --autoplay the built-in player plays in the window until its run is over; then the mouse has the game.
+#include <memory>
+#include <string>
+
+#include "game/app/CommandLine.h"
+
+namespace engine::window {
+class DesktopWindow;
+}
+
+namespace clackway {
+
+// Real frame times above this (a stall, a window being dragged) count as this long, so the game never leaps.
+inline constexpr float MAX_FRAME_SECONDS = 0.1f;
+
+// Opens the game's window, its size remembered in the data folder; null, with the reason in `why`, where this
+// machine has no display or no GL context comes up on it.
+std::unique_ptr<engine::window::DesktopWindow> OpenDesktopWindow(std::string& why);
+
+// Runs the game in the window until it is closed or the game quits; the program's exit code (0: a clean quit).
+int RunDesktop(const CommandLine& commandLine, engine::window::DesktopWindow& window);
+
+}  // namespace clackway

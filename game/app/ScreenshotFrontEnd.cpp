@@ -1,0 +1,84 @@
+#include "game/app/ScreenshotFrontEnd.h"
+
+#include <cstdio>
+#include <exception>
+#include <memory>
+#include <optional>
+#include <string_view>
+
+#include "engine/core/Log.h"
+#include "engine/render/GlContext.h"
+#include "engine/window/ScreenSync.h"
+#include "game/app/ErrorCounter.h"
+#include "game/app/FrameDrawer.h"
+#include "game/app/Program.h"
+#include "game/autoplay/AutoplayDriver.h"
+#include "game/scenes/GameApplication.h"
+#include "platform/AdsKit.h"
+
+namespace clackway {
+
+int RunScreenshot(const CommandLine& commandLine) {
+    if (!commandLine.ads.empty()) platform::AdsKit::Instance().SetMode(platform::AdsKit::ParseMode(commandLine.ads));
+
+    engine::render::GlContext::Options contextOptions;
+    contextOptions.width = SCREENSHOT_WIDTH;
+    contextOptions.height = SCREENSHOT_HEIGHT;
+    contextOptions.visible = false;
+    // One pixel per unit everywhere, so that screenshots compare across machines.
+    contextOptions.highDpi = false;
+    std::unique_ptr<engine::render::GlContext> context;
+    try {
+        context = engine::render::GlContext::Create(contextOptions);
+    } catch (const engine::render::GlError& error) {
+        std::fprintf(stderr, "clackway: cannot render a screenshot here: %s\n", error.what());
+        return static_cast<int>(ExitCode::Failed);
+    }
+
+    ErrorCounter errors;
+    bool gaveUp = false;
+    {
+        GameApplication::Options applicationOptions;
+        applicationOptions.seed = commandLine.seed;
+        GameApplication application(applicationOptions);
+        engine::window::ScreenSync::Install(application.engine()).SetSize(context->drawableSize(), 1.0f);
+        FrameDrawer drawer(application, *context);
+
+        std::optional<AutoplayDriver> driver;
+        bool driving = false;
+        if (commandLine.autoplay) {
+            AutoplayDriver::Options options;
+            options.levels = commandLine.levels;
+            options.seed = commandLine.seed;
+            options.mistakes = commandLine.mistakes;
+            driver.emplace(application, options, [](std::string_view line) {
+                std::fwrite(line.data(), 1, line.size(), stdout);
+                std::fputc('\n', stdout);
+            });
+            driver->Start();
+            driving = true;
+        } else {
+            application.Start();
+        }
+        for (std::int64_t frame = 0; frame < commandLine.frames; ++frame) {
+            drawer.BeginFrame();
+            if (driving) driving = driver->Step();
+            if (!driving) application.Step();
+        }
+        if (driver) gaveUp = driver->result().gaveUp;
+
+        const std::vector<std::uint8_t> pixels = drawer.ReadPixels();
+        try {
+            FrameDrawer::WritePng(*commandLine.screenshot, drawer.frameSize(), pixels);
+        } catch (const std::exception& error) {
+            engine::Log::Error("screenshot: {}", error.what());
+            return static_cast<int>(ExitCode::Failed);
+        }
+        engine::Log::Info("screenshot: frame {} written to {} ({}x{})", commandLine.frames, *commandLine.screenshot,
+                          drawer.frameSize().x, drawer.frameSize().y);
+    }
+    if (gaveUp || errors.errors() > 0) return static_cast<int>(ExitCode::Failed);
+    return static_cast<int>(ExitCode::Ok);
+}
+
+}  // namespace clackway
