@@ -123,7 +123,9 @@ struct BoxStyle {
     int halfSteps = 0;
     // Extra cuts across the flat part of the faces, per local axis, so that cells can take their own colours.
     std::array<std::vector<float>, 3> cuts;
-    Color32 tint = MeshBuilder::WHITE;
+    // One tint per face of FACES, where cells take no colours of their own.
+    std::array<Color32, 6> tints{MeshBuilder::WHITE, MeshBuilder::WHITE, MeshBuilder::WHITE,
+                                 MeshBuilder::WHITE, MeshBuilder::WHITE, MeshBuilder::WHITE};
     CellColor cellColor;
 };
 
@@ -191,7 +193,7 @@ void AddRoundedBox(Mesh& mesh, glm::vec3 size, const BoxStyle& style, glm::vec3 
                 for (std::size_t j = 0; j < vs.size(); ++j) {
                     glm::vec3 position, normal;
                     place(point(i, j), f, position, normal);
-                    out.Vertex(position, normal, uv(point(i, j)), style.tint);
+                    out.Vertex(position, normal, uv(point(i, j)), style.tints[fi]);
                 }
             const auto at = [&](std::size_t i, std::size_t j) {
                 return base + static_cast<std::uint32_t>(i * vs.size() + j);
@@ -223,7 +225,7 @@ BoxStyle Style(float bevel, int segments, Color32 tint) {
     BoxStyle style;
     style.bevel = bevel;
     style.halfSteps = (segments + 1) / 2;
-    style.tint = tint;
+    style.tints.fill(tint);
     return style;
 }
 
@@ -432,6 +434,19 @@ std::shared_ptr<Mesh> MeshBuilder::BevelledBox(glm::vec3 size, float bevel, int 
     return mesh;
 }
 
+std::shared_ptr<Mesh> MeshBuilder::ShadedBox(glm::vec3 size, float bevel, int segments, Color32 top, Color32 sides,
+                                             Color32 bottom, std::string name) {
+    RequireSize(size);
+    RequireBevel(bevel, size);
+    if (bevel > 0.0f) RequireSegments(segments, 1);
+    BoxStyle style = Style(bevel, segments, sides);
+    for (std::size_t f = 0; f < FACES.size(); ++f)
+        if (FACES[f].axis == 1) style.tints[f] = FACES[f].sign > 0.0f ? top : bottom;
+    auto mesh = NewMesh(std::move(name));
+    AddRoundedBox(*mesh, size, style, glm::vec3(0.0f));
+    return mesh;
+}
+
 std::shared_ptr<Mesh> MeshBuilder::PatternedSlab(glm::vec3 size, float bevel, int segments, FacePattern pattern,
                                                  Color body, Color accent, std::string name) {
     RequireSize(size);
@@ -604,27 +619,6 @@ std::shared_ptr<Mesh> MeshBuilder::Tiles(glm::vec3 size, float tileSize, glm::ve
         const auto i = static_cast<long>(std::floor((c.x + gridOrigin.x) / tileSize));
         const auto k = static_cast<long>(std::floor((c.z + gridOrigin.y) / tileSize));
         return (i + k) % 2 == 0 ? first : second;
-    };
-    auto mesh = NewMesh(std::move(name));
-    AddRoundedBox(*mesh, size, style, glm::vec3(0.0f));
-    return mesh;
-}
-
-std::shared_ptr<Mesh> MeshBuilder::Banded(glm::vec3 size, float bevel, float bandLength, Color32 first, Color32 second,
-                                          std::string name) {
-    RequireSize(size);
-    RequireBevel(bevel, size);
-    const int along = size.x >= size.z ? 0 : 2;
-    if (!std::isfinite(bandLength) || bandLength <= 0.0f || size[along] / bandLength > MAX_CELLS)
-        throw ArgumentOutOfRangeError(
-            "bandLength", "expected a positive length giving at most " + std::to_string(MAX_CELLS) + " bands");
-    BoxStyle style = Style(bevel, 2, first);
-    const float half = 0.5f * size[along];
-    for (float x = -half + bandLength; x < half; x += bandLength)
-        style.cuts[static_cast<std::size_t>(along)].push_back(x);
-    style.cellColor = [=](int, glm::vec3 c) {
-        const auto band = static_cast<long>(std::floor((c[along] + half) / bandLength));
-        return band % 2 == 0 ? first : second;
     };
     auto mesh = NewMesh(std::move(name));
     AddRoundedBox(*mesh, size, style, glm::vec3(0.0f));

@@ -42,6 +42,9 @@ public:
     // round in segments steps, in one tint.
     static std::shared_ptr<Mesh> BevelledBox(glm::vec3 size, float bevel, int segments, Color32 tint = WHITE,
                                              std::string name = "BevelledBox");
+    // A bevelled box whose top (+y), sides and bottom take their own tints, so that its edges read under flat light.
+    static std::shared_ptr<Mesh> ShadedBox(glm::vec3 size, float bevel, int segments, Color32 top, Color32 sides,
+                                           Color32 bottom, std::string name = "ShadedBox");
     // A bevelled slab (width x, height y, thickness z) whose two big faces (+z and -z) carry pattern in accent over
     // body; colours are baked. Plain slabs are the bevelled box in the body colour.
     static std::shared_ptr<Mesh> PatternedSlab(glm::vec3 size, float bevel, int segments, FacePattern pattern,
@@ -67,10 +70,6 @@ public:
     // take the side tint.
     static std::shared_ptr<Mesh> Tiles(glm::vec3 size, float tileSize, glm::vec2 gridOrigin, float bevel, Color32 first,
                                        Color32 second, Color32 side, std::string name = "Tiles");
-    // A bevelled box in bands of bandLength across its longer horizontal side, alternating first and second.
-    static std::shared_ptr<Mesh> Banded(glm::vec3 size, float bevel, float bandLength, Color32 first, Color32 second,
-                                        std::string name = "Banded");
-
     // Appends part to mesh, moved by offset.
     static void Append(Mesh& mesh, const Mesh& part, glm::vec3 offset = glm::vec3(0.0f));
 

@@ -9,6 +9,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Material.h"
 #include "engine/core/Mesh.h"
+#include "engine/core/MeshBuilder.h"
 #include "engine/core/MeshFilter.h"
 #include "engine/core/MeshRenderer.h"
 #include "engine/core/Transform.h"
@@ -48,7 +49,22 @@ struct PickupAssets {
     std::shared_ptr<const AnimationClip> get;
 };
 
-PickupAssets MakeAssets(const Pickup& p, const std::string& name) {
+// Steps around a coin's rim and a key's bow: round at a phone's size, a few hundred vertices each.
+constexpr int COIN_SEGMENTS = 24;
+constexpr int KEY_SEGMENTS = 16;
+
+// The coin's disc fills the coin's size; the key's shape fills the key's (a key wider than tall has no room for its
+// bow over its shaft and stays a box).
+std::shared_ptr<engine::Mesh> CoinMesh(glm::vec3 size, const std::string& name) {
+    return engine::MeshBuilder::Coin(size, COIN_SEGMENTS, name);
+}
+
+std::shared_ptr<engine::Mesh> KeyMesh(glm::vec3 size, const std::string& name) {
+    if (size.x > size.y) return engine::MeshBuilder::BevelledBox(size, 0.0f, 0, engine::MeshBuilder::WHITE, name);
+    return engine::MeshBuilder::Key(size, KEY_SEGMENTS, name);
+}
+
+PickupAssets MakeAssets(const Pickup& p, const std::string& name, std::shared_ptr<engine::Mesh> mesh) {
     auto idle = std::make_shared<AnimationClip>("Idle", 0.02f);
     idle->AddPositionKey(MODEL, 0.0f, {0.0f, p.height, 0.0f});
     idle->AddScaleKey(MODEL, 0.0f, glm::vec3(1.0f));
@@ -57,8 +73,8 @@ PickupAssets MakeAssets(const Pickup& p, const std::string& name) {
     get->AddPositionKey(MODEL, p.getSeconds, {0.0f, p.height + p.getRise, 0.0f});
     get->AddScaleKey(MODEL, 0.0f, glm::vec3(1.0f));
     get->AddScaleKey(MODEL, p.getSeconds, glm::vec3(0.0f));
-    return {engine::Mesh::Box(p.size, name), std::make_shared<engine::Material>(name, "Standard", ToColor(p.color)),
-            std::move(idle), std::move(get)};
+    return {std::move(mesh), std::make_shared<engine::Material>(name, "Standard", ToColor(p.color)), std::move(idle),
+            std::move(get)};
 }
 
 PickupParts BuildPickup(engine::GameObject& root, const Pickup& p, const PickupAssets& assets, const Tag& tag) {
@@ -89,7 +105,7 @@ PickupParts BuildPickup(engine::GameObject& root, const Pickup& p, const PickupA
 
 engine::Prefab Coin(const CoinTemplateSettings& settings) {
     const CoinTemplateSettings s = settings;
-    const PickupAssets assets = MakeAssets(s.coin, "Coin");
+    const PickupAssets assets = MakeAssets(s.coin, "Coin", CoinMesh(s.coin.size, "Coin"));
     return engine::Prefab{"Coin", [s, assets](engine::GameObject& root) {
                               auto& coin = root.AddComponent<clackway::Coin>();
                               coin.setValue(s.coinValue);
@@ -117,7 +133,7 @@ engine::Prefab Coin(const CoinTemplateSettings& settings) {
 
 engine::Prefab Key(const CoinTemplateSettings& settings) {
     const CoinTemplateSettings s = settings;
-    const PickupAssets assets = MakeAssets(s.key, "Key");
+    const PickupAssets assets = MakeAssets(s.key, "Key", KeyMesh(s.key.size, "Key"));
     return engine::Prefab{"Key", [s, assets](engine::GameObject& root) {
                               auto& key = root.AddComponent<KeyObject>();
                               const PickupParts parts = BuildPickup(root, s.key, assets, Tag::Key);
@@ -126,7 +142,7 @@ engine::Prefab Key(const CoinTemplateSettings& settings) {
 }
 
 engine::Prefab EffectCoin(const CoinTemplateSettings& settings) {
-    auto mesh = engine::Mesh::Box(settings.effectCoinSize, "EffectCoin");
+    auto mesh = CoinMesh(settings.effectCoinSize, "EffectCoin");
     auto material = std::make_shared<engine::Material>("EffectCoin", "Standard", ToColor(settings.effectCoinColor));
     return engine::Prefab{"EffectCoin", [mesh, material](engine::GameObject& root) {
                               root.setLayer(Layer::UI);

@@ -6,6 +6,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Material.h"
 #include "engine/core/Mesh.h"
+#include "engine/core/MeshBuilder.h"
 #include "engine/core/MeshFilter.h"
 #include "engine/core/MeshRenderer.h"
 #include "engine/core/Transform.h"
@@ -27,6 +28,10 @@ float Positive(const nlohmann::json& json, std::string_view name, const std::str
     if (!(value > 0.0f)) throw ContentError(file, FieldName(where, name), "must be positive");
     return value;
 }
+
+// Squares across and along the finish line: about a quarter metre each on a level two metres wide.
+constexpr glm::ivec2 PATTERN_CELLS{8, 2};
+constexpr engine::Color32 PATTERN_DARK{20, 20, 24, 255};
 
 engine::anim::ParticleSystem& Emitter(engine::GameObject& root, const char* name, const GoalTemplate& goal) {
     engine::GameObject& go = engine::GameObject::Create(name, &root.transform());
@@ -52,7 +57,9 @@ engine::anim::ParticleSystem& Emitter(engine::GameObject& root, const char* name
 
 engine::Prefab GoalTemplate::MakePrefab() const {
     const GoalTemplate goal = *this;
-    auto patternMesh = engine::Mesh::Box({1.0f, 0.002f, 1.0f}, "GoalPattern");
+    // A unit checkered plane; the goal stretches it to the level's width and the pattern's height.
+    auto patternMesh = engine::MeshBuilder::CheckerPlane({1.0f, 1.0f}, PATTERN_CELLS, engine::MeshBuilder::WHITE,
+                                                         PATTERN_DARK, "GoalPattern");
     return engine::Prefab{"Goal", [goal, patternMesh](engine::GameObject& root) {
                               engine::GameObject& pattern = engine::GameObject::Create("Pattern", &root.transform());
                               pattern.transform().setLocalScale({1.0f, 1.0f, goal.patternHeight});

@@ -2,11 +2,13 @@
 
 #include <fmt/format.h>
 
+#include <algorithm>
 #include <cmath>
 #include <map>
 #include <tuple>
 
 #include "engine/core/Mesh.h"
+#include "engine/core/MeshBuilder.h"
 #include "engine/resources/ResourcesJson.h"
 #include "game/levels/ContentJson.h"
 #include "game/levels/StageMaterials.h"
@@ -20,17 +22,47 @@ using engine::resources::ContentError;
 using engine::resources::OptionalField;
 using engine::resources::RequireField;
 
-// Boxes of one size share one mesh.
+// How each kind of box is drawn: floors and walls with eased edges and shaded sides, so that the path's rim reads
+// against the background, bumpers well rounded as the soft edges they are. Tops stay one colour: the authored
+// floors overlap in the same plane, where any pattern would flicker.
+struct BoxLook {
+    float bevel;
+    int segments;
+    engine::Color32 sides;
+};
+constexpr BoxLook FLOOR_LOOK{0.03f, 2, {200, 200, 205, 255}};
+constexpr BoxLook WALL_LOOK{0.03f, 2, {215, 215, 220, 255}};
+// A fraction of the bumper's smallest side, so that thin and thick bumpers round alike.
+constexpr float BUMPER_ROUNDNESS = 0.4f;
+constexpr int BUMPER_SEGMENTS = 4;
+constexpr engine::Color32 UNDERSIDE{150, 150, 155, 255};
+
+// Boxes of one kind and size share one mesh.
 class MeshCache {
 public:
-    std::shared_ptr<engine::Mesh> Get(glm::vec3 size) {
-        auto& mesh = _meshes[std::make_tuple(size.x, size.y, size.z)];
-        if (!mesh) mesh = engine::Mesh::Box(size, "StageBox");
+    std::shared_ptr<engine::Mesh> Get(std::string_view kind, glm::vec3 size) {
+        auto& mesh = _meshes[std::make_tuple(std::string(kind), size.x, size.y, size.z)];
+        if (!mesh) mesh = Make(kind, size);
         return mesh;
     }
 
 private:
-    std::map<std::tuple<float, float, float>, std::shared_ptr<engine::Mesh>> _meshes;
+    static std::shared_ptr<engine::Mesh> Make(std::string_view kind, glm::vec3 size) {
+        const float halfSide = 0.5f * std::min({size.x, size.y, size.z});
+        const auto shaded = [&](const BoxLook& look) {
+            return engine::MeshBuilder::ShadedBox(size, std::min(look.bevel, halfSide), look.segments,
+                                                  engine::MeshBuilder::WHITE, look.sides, UNDERSIDE, "StageBox");
+        };
+        if (kind == "floors") return shaded(FLOOR_LOOK);
+        if (kind == "walls") return shaded(WALL_LOOK);
+        if (kind == "bumpers")
+            return engine::MeshBuilder::BevelledBox(size, BUMPER_ROUNDNESS * halfSide, BUMPER_SEGMENTS,
+                                                    engine::MeshBuilder::WHITE, "StageBox");
+        // Line volumes are never drawn.
+        return engine::Mesh::Box(size, "StageBox");
+    }
+
+    std::map<std::tuple<std::string, float, float, float>, std::shared_ptr<engine::Mesh>> _meshes;
 };
 
 const nlohmann::json& ListField(const nlohmann::json& json, std::string_view name, const std::string& file) {
@@ -65,7 +97,7 @@ std::vector<StageTemplate::Box> Boxes(const nlohmann::json& json, std::string_vi
         if (!entry) throw ContentError(file, FieldName(where, "material"), "no palette entry \"" + key + "\"");
         box.material = entry->material;
         box.friction = entry->friction;
-        box.mesh = meshes.Get(box.size);
+        box.mesh = meshes.Get(name, box.size);
         boxes.push_back(std::move(box));
     }
     return boxes;

@@ -24,7 +24,7 @@ class StageMaterials;
 
 class StageTemplate {
 public:
-    // A box of the stage, turned about the vertical axis; its mesh is shared by every box of the same size.
+    // A box of the stage, turned about the vertical axis; its mesh is shared by every box of the same kind and size.
     struct Box {
         glm::vec3 center{0.0f};
         glm::vec3 size{1.0f};

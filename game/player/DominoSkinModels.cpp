@@ -14,6 +14,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Material.h"
 #include "engine/core/Mesh.h"
+#include "engine/core/MeshBuilder.h"
 #include "engine/core/MeshFilter.h"
 #include "engine/core/MeshRenderer.h"
 #include "engine/resources/ContentError.h"
@@ -39,6 +40,23 @@ std::string PatternList() {
         names += name;
     }
     return names;
+}
+
+// Steps of each rounded edge: with smooth normals two read as round at a phone's size, and a piece stays near 100 to
+// 300 vertices, as 2000 of them are drawn each frame.
+constexpr int BEVEL_SEGMENTS = 2;
+
+// The game's patterns and the mesh builder's face patterns are one list in one order.
+static_assert(engine::MeshBuilder::FACE_PATTERN_COUNT == static_cast<int>(DominoSkinModels::PATTERN_NAMES.size()));
+static_assert(static_cast<int>(DominoSkinModels::Pattern::Pips) ==
+              static_cast<int>(engine::MeshBuilder::FacePattern::Pips));
+static_assert(static_cast<int>(DominoSkinModels::Pattern::Grain) ==
+              static_cast<int>(engine::MeshBuilder::FacePattern::Grain));
+
+engine::MeshBuilder::FacePattern ToFacePattern(DominoSkinModels::Pattern pattern) {
+    const int index = static_cast<int>(pattern);
+    if (index < 0 || index >= engine::MeshBuilder::FACE_PATTERN_COUNT) return engine::MeshBuilder::FacePattern::Plain;
+    return static_cast<engine::MeshBuilder::FacePattern>(index);
 }
 
 // A JSON number that is a finite float; converting a larger double to float would be undefined.
@@ -136,11 +154,23 @@ engine::Prefab DominoSkinModels::MakeModel(std::string name, glm::vec3 size, eng
 }
 
 engine::Prefab DominoSkinModels::MakeModel(std::string name, const Look& look) {
-    auto mesh = engine::Mesh::Box(look.size, name);
+    // The look is built into the mesh: rounded edges and the pattern in baked colours, so that skins tell apart
+    // without textures. The material keeps the look too, for what compares or recolours skins.
+    const float bevel = std::clamp(look.bevel, 0.0f, 0.5f * std::min({look.size.x, look.size.y, look.size.z}));
+    std::shared_ptr<engine::Mesh> mesh;
+    try {
+        mesh = engine::MeshBuilder::PatternedSlab(look.size, bevel, BEVEL_SEGMENTS, ToFacePattern(look.pattern),
+                                                  look.color, look.accentColor, name);
+    } catch (const std::exception& e) {
+        // Looks made in code skip the file checks; a shape the builder refuses still gets a plain box.
+        engine::Log::Error("Skin model {}: {}; drawn as a plain box", name, e.what());
+        mesh = engine::Mesh::Box(look.size, name);
+    }
     auto material = std::make_shared<engine::Material>(name, "Standard", look.color);
     material->SetColor(std::string(ACCENT_COLOR_PROPERTY), look.accentColor);
     material->SetFloat(std::string(BEVEL_PROPERTY), look.bevel);
     material->SetFloat(std::string(PATTERN_PROPERTY), static_cast<float>(look.pattern));
+    material->SetFloat(std::string(engine::MeshBuilder::BAKED_COLORS_PROPERTY), 1.0f);
     return engine::Prefab{std::move(name), [mesh, material](engine::GameObject& root) {
                               root.AddComponent<engine::MeshFilter>(mesh);
                               auto& renderer = root.AddComponent<engine::MeshRenderer>(material);

@@ -10,9 +10,9 @@
 // - accentColor: the colour the pattern is drawn in (the body colour when absent);
 // - pattern: one of PATTERN_NAMES (plain when absent);
 // - bevel: the radius of the rounded edges, from 0 up to half the smallest size (0 when absent).
-// The mesh carries the size; the material (shader "Standard", main colour = body colour) carries the rest for
-// the renderer: colour ACCENT_COLOR_PROPERTY, float BEVEL_PROPERTY in metres and float PATTERN_PROPERTY holding
-// the Pattern's index.
+// The mesh is built from the whole look (size, rounded edges, the pattern in baked vertex colours); the material
+// (shader "Standard", main colour = body colour) carries the look as well: colour ACCENT_COLOR_PROPERTY, float
+// BEVEL_PROPERTY in metres, float PATTERN_PROPERTY holding the Pattern's index, and MeshBuilder's baked-colours flag.
 //
 // The game never fails over a model: a missing or unreadable file is logged and answered with a plain model, and
 // a bad field (an unknown pattern, a bevel out of range, a size that is not three finite positive numbers, an
@@ -77,7 +77,7 @@ public:
 
     // A model template: a box of the size and colour with its DominoSkin, named name.
     static engine::Prefab MakeModel(std::string name, glm::vec3 size, engine::Color color);
-    // A model template of a look: the box of its size, the rest on its material.
+    // A model template of a look: its patterned, bevelled slab and a material carrying the look.
     static engine::Prefab MakeModel(std::string name, const Look& look);
 
     // The model file of a path read strictly: ContentError naming the file and the field at the first fault.

@@ -59,7 +59,7 @@ testing::AssertionResult Closed(const Mesh& m) {
 
 struct Shape {
     const char* name;
-    std::function<std::shared_ptr<Mesh>()> make;
+    std::shared_ptr<Mesh> mesh;
     glm::vec3 size;
     bool convex;  // every face looks away from the centre
     bool closed;  // a solid without holes
@@ -67,117 +67,32 @@ struct Shape {
 
 TEST(MeshBuilder, EveryShapeIsWellFormedFacesOutwardAndFillsItsSize) {
     const Color32 a{255, 255, 255, 255}, b{40, 40, 40, 255};
+    const engine::Color red(1, 0, 0), blue(0, 0, 1);
+    const glm::vec3 piece{0.6f, 1, 0.15f};
     const std::vector<Shape> shapes{
-        {"sharp box",
-         [] {
-             return MeshBuilder::BevelledBox({1, 2, 3}, 0.0f, 0);
-         },
-         {1, 2, 3},
-         true,
-         true},
-        {"bevelled box",
-         [] {
-             return MeshBuilder::BevelledBox({0.6f, 1, 0.15f}, 0.04f, 4);
-         },
-         {0.6f, 1, 0.15f},
-         true,
-         true},
-        {"odd segments",
-         [] {
-             return MeshBuilder::BevelledBox({1, 1, 1}, 0.2f, 5);
-         },
-         {1, 1, 1},
-         true,
-         true},
-        {"fully rounded side",
-         [] {
-             return MeshBuilder::BevelledBox({1, 1, 0.2f}, 0.1f, 4);
-         },
-         {1, 1, 0.2f},
-         true,
-         true},
-        {"plain slab",
-         [] {
-             return MeshBuilder::PatternedSlab({0.6f, 1, 0.15f}, 0.03f, 4, FacePattern::Plain, {1, 0, 0}, {0, 0, 1});
-         },
-         {0.6f, 1, 0.15f},
-         true,
-         true},
-        {"pips slab",
-         [] {
-             return MeshBuilder::PatternedSlab({0.6f, 1, 0.15f}, 0.03f, 4, FacePattern::Pips, {1, 0, 0}, {0, 0, 1});
-         },
-         {0.6f, 1, 0.15f},
-         true,
-         false},
-        {"cylinder y",
-         [] {
-             return MeshBuilder::Cylinder({1, 2, 1}, Axis::Y, 16);
-         },
-         {1, 2, 1},
-         true,
-         true},
-        {"elliptic cylinder x",
-         [] {
-             return MeshBuilder::Cylinder({0.5f, 1, 2}, Axis::X, 7);
-         },
-         {0.5f, 1, 2},
-         true,
-         true},
-        {"coin",
-         [] {
-             return MeshBuilder::Coin({0.5f, 0.5f, 0.08f}, 24);
-         },
-         {0.5f, 0.5f, 0.08f},
-         true,
-         true},
-        {"ring",
-         [] {
-             return MeshBuilder::Ring({1, 0.2f, 1}, 0.5f, Axis::Y, 12);
-         },
-         {1, 0.2f, 1},
-         false,
-         true},
-        {"key",
-         [] {
-             return MeshBuilder::Key({0.25f, 0.6f, 0.08f}, 16);
-         },
-         {0.25f, 0.6f, 0.08f},
-         false,
-         true},
-        {"chest",
-         [] {
-             return MeshBuilder::Chest({1, 0.8f, 0.7f}, 0.05f);
-         },
-         {1, 0.8f, 0.7f},
-         false,
-         true},
-        {"tiles",
-         [=] {
-             return MeshBuilder::Tiles({3, 0.5f, 11}, 1.0f, {0.3f, 4}, 0.03f, a, b, b);
-         },
-         {3, 0.5f, 11},
-         true,
-         true},
+        {"sharp box", MeshBuilder::BevelledBox({1, 2, 3}, 0.0f, 0), {1, 2, 3}, true, true},
+        {"bevelled box", MeshBuilder::BevelledBox(piece, 0.04f, 4), piece, true, true},
+        {"odd segments", MeshBuilder::BevelledBox({1, 1, 1}, 0.2f, 5), {1, 1, 1}, true, true},
+        {"fully rounded side", MeshBuilder::BevelledBox({1, 1, 0.2f}, 0.1f, 4), {1, 1, 0.2f}, true, true},
+        {"shaded box", MeshBuilder::ShadedBox({0.2f, 0.6f, 2}, 0.05f, 2, a, b, b), {0.2f, 0.6f, 2}, true, true},
+        {"plain slab", MeshBuilder::PatternedSlab(piece, 0.03f, 4, FacePattern::Plain, red, blue), piece, true, true},
+        {"pips slab", MeshBuilder::PatternedSlab(piece, 0.03f, 4, FacePattern::Pips, red, blue), piece, true, false},
+        {"cylinder y", MeshBuilder::Cylinder({1, 2, 1}, Axis::Y, 16), {1, 2, 1}, true, true},
+        {"elliptic cylinder x", MeshBuilder::Cylinder({0.5f, 1, 2}, Axis::X, 7), {0.5f, 1, 2}, true, true},
+        {"coin", MeshBuilder::Coin({0.5f, 0.5f, 0.08f}, 24), {0.5f, 0.5f, 0.08f}, true, true},
+        {"ring", MeshBuilder::Ring({1, 0.2f, 1}, 0.5f, Axis::Y, 12), {1, 0.2f, 1}, false, true},
+        {"key", MeshBuilder::Key({0.25f, 0.6f, 0.08f}, 16), {0.25f, 0.6f, 0.08f}, false, true},
+        {"chest", MeshBuilder::Chest({1, 0.8f, 0.7f}, 0.05f), {1, 0.8f, 0.7f}, false, true},
+        {"tiles", MeshBuilder::Tiles({3, 0.5f, 11}, 1.0f, {0.3f, 4}, 0.03f, a, b, b), {3, 0.5f, 11}, true, true},
         {"tiles sharp",
-         [=] {
-             return MeshBuilder::Tiles({1.8f, 0.5f, 1.3f}, 0.5f, {0, 0}, 0.0f, a, b, b);
-         },
+         MeshBuilder::Tiles({1.8f, 0.5f, 1.3f}, 0.5f, {0, 0}, 0.0f, a, b, b),
          {1.8f, 0.5f, 1.3f},
-         true,
-         true},
-        {"banded",
-         [=] {
-             return MeshBuilder::Banded({0.2f, 0.6f, 2}, 0.05f, 0.3f, a, b);
-         },
-         {0.2f, 0.6f, 2},
          true,
          true},
     };
     for (const Shape& s : shapes) {
         SCOPED_TRACE(s.name);
-        const auto mesh = s.make();
-        const Mesh& m = *mesh;
+        const Mesh& m = *s.mesh;
         ASSERT_FALSE(m.indices.empty());
         ASSERT_EQ(m.indices.size() % 3, 0u);
         ASSERT_EQ(m.normals.size(), m.vertices.size());
@@ -297,64 +212,23 @@ TEST(MeshBuilder, EveryPatternButPlainDrawsTheAccentOnBothBigFacesInsideTheEdges
 TEST(MeshBuilder, RefusesShapesItCannotBuild) {
     using engine::ArgumentOutOfRangeError;
     const Color32 c{255, 255, 255, 255};
+    // clang-format off
     const std::vector<std::pair<const char*, std::function<void()>>> cases{
-        {"size",
-         [] {
-             MeshBuilder::BevelledBox({1, 0, 1}, 0.0f, 0);
-         }},
-        {"size",
-         [] {
-             MeshBuilder::Cylinder({1, -1, 1}, Axis::Y, 8);
-         }},
-        {"size",
-         [] {
-             MeshBuilder::Coin({1, 1, std::nanf("")}, 8);
-         }},
-        {"bevel",
-         [] {
-             MeshBuilder::BevelledBox({1, 1, 0.2f}, 0.11f, 4);
-         }},
-        {"bevel",
-         [] {
-             MeshBuilder::PatternedSlab({1, 1, 1}, -0.1f, 4, FacePattern::Pips, {}, {});
-         }},
-        {"segments",
-         [] {
-             MeshBuilder::BevelledBox({1, 1, 1}, 0.1f, 0);
-         }},
-        {"segments",
-         [] {
-             MeshBuilder::Cylinder({1, 1, 1}, Axis::Y, 2);
-         }},
-        {"segments",
-         [] {
-             MeshBuilder::Ring({1, 1, 1}, 0.5f, Axis::Y, 100000);
-         }},
-        {"pattern",
-         [] {
-             MeshBuilder::PatternedSlab({1, 1, 1}, 0.0f, 4, static_cast<FacePattern>(8), {}, {});
-         }},
-        {"holeFraction",
-         [] {
-             MeshBuilder::Ring({1, 1, 1}, 1.0f, Axis::Y, 8);
-         }},
-        {"size",
-         [] {
-             MeshBuilder::Key({1, 0.5f, 0.1f}, 8);
-         }},
-        {"cells",
-         [=] {
-             MeshBuilder::CheckerPlane({1, 1}, {0, 2}, c, c);
-         }},
-        {"tileSize",
-         [=] {
-             MeshBuilder::Tiles({1000, 1, 1}, 0.1f, {0, 0}, 0.0f, c, c, c);
-         }},
-        {"bandLength",
-         [=] {
-             MeshBuilder::Banded({1, 1, 1}, 0.0f, 0.0f, c, c);
-         }},
+        {"size", [] { MeshBuilder::BevelledBox({1, 0, 1}, 0.0f, 0); }},
+        {"size", [] { MeshBuilder::Cylinder({1, -1, 1}, Axis::Y, 8); }},
+        {"size", [] { MeshBuilder::Coin({1, 1, std::nanf("")}, 8); }},
+        {"size", [] { MeshBuilder::Key({1, 0.5f, 0.1f}, 8); }},
+        {"bevel", [] { MeshBuilder::BevelledBox({1, 1, 0.2f}, 0.11f, 4); }},
+        {"bevel", [] { MeshBuilder::PatternedSlab({1, 1, 1}, -0.1f, 4, FacePattern::Pips, {}, {}); }},
+        {"segments", [] { MeshBuilder::BevelledBox({1, 1, 1}, 0.1f, 0); }},
+        {"segments", [] { MeshBuilder::Cylinder({1, 1, 1}, Axis::Y, 2); }},
+        {"segments", [] { MeshBuilder::Ring({1, 1, 1}, 0.5f, Axis::Y, 100000); }},
+        {"pattern", [] { MeshBuilder::PatternedSlab({1, 1, 1}, 0.0f, 4, static_cast<FacePattern>(8), {}, {}); }},
+        {"holeFraction", [] { MeshBuilder::Ring({1, 1, 1}, 1.0f, Axis::Y, 8); }},
+        {"cells", [=] { MeshBuilder::CheckerPlane({1, 1}, {0, 2}, c, c); }},
+        {"tileSize", [=] { MeshBuilder::Tiles({1000, 1, 1}, 0.1f, {0, 0}, 0.0f, c, c, c); }},
     };
+    // clang-format on
     for (const auto& [param, build] : cases) {
         try {
             build();

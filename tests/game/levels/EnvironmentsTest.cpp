@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
 #include "engine/core/Math.h"
+#include "engine/core/MeshFilter.h"
 #include "engine/core/MeshRenderer.h"
+#include "engine/core/Transform.h"
 #include "engine/physics/BoxCollider.h"
 #include "game/levels/Environments.h"
 #include "game/levels/Layer.h"
@@ -46,11 +48,16 @@ TEST(Environments, BuildsTheStageAndCollectsItsDominoesOutlineAndGoal) {
     EXPECT_NEAR(env.dominoes()[1]->transform().eulerAngles().y, 10.0f, 1e-3f);
     EXPECT_TRUE(env.dominoes()[0]->gameObject().CompareTag(Tag::Domino.name()));
 
-    // Outline: every box is 24 vertices, placed by position and rotation only; the coins' meshes count too, the
+    // Outline: every drawn box's mesh, placed by position and rotation only; the coins' meshes count too, the
     // invisible line volume does not.
-    const std::size_t boxes = 1 + 1 + 2;
+    std::size_t boxVertices = 0;
+    for (const char* box : {"Floor01", "Wall01", "Bumper01", "Bumper02"}) {
+        const engine::Transform* found = env.stage()->transform().Find(box);
+        ASSERT_NE(found, nullptr) << box;
+        boxVertices += found->gameObject().GetComponent<engine::MeshFilter>()->sharedMesh()->vertices.size();
+    }
     const std::size_t dominoVertices = 24 * 2;
-    EXPECT_EQ(env.stageVertices().size(), 24 * boxes + dominoVertices + 24 * 2);
+    EXPECT_EQ(env.stageVertices().size(), boxVertices + dominoVertices + 24 * 2);
     glm::vec3 lo(1e9f), hi(-1e9f);
     for (const glm::vec3& v : env.stageVertices()) {
         lo = glm::min(lo, v);
