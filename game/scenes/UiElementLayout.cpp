@@ -1,11 +1,13 @@
 #include "game/scenes/UiElementLayout.h"
 
+#include <cmath>
 #include <nlohmann/json.hpp>
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Scene.h"
 #include "engine/resources/ContentError.h"
 #include "engine/resources/ResourcesJson.h"
+#include "engine/text/TextOutline.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasScaler.h"
@@ -57,6 +59,13 @@ UiElementLayout UiElementLayout::Read(const nlohmann::json& object, std::string_
     layout.fontSize = OptionalField<int>(object, "fontSize", file, 0, field);
     if (const auto c = object.find("color"); c != object.end())
         layout.color = ContentJson::ToColor(*c, std::string(file), ContentJson::FieldName(field, "color"));
+    layout.outline = OptionalField<float>(object, "outline", file, 0.0f, field);
+    if (!(layout.outline >= 0.0f) || !std::isfinite(layout.outline))
+        throw engine::resources::ContentError(std::string(file), ContentJson::FieldName(field, "outline"),
+                                              "expected a width of 0 or more");
+    if (const auto c = object.find("outlineColor"); c != object.end())
+        layout.outlineColor =
+            ContentJson::ToColor(*c, std::string(file), ContentJson::FieldName(field, "outlineColor"));
     return layout;
 }
 
@@ -139,6 +148,11 @@ engine::ui::Text& CreateUiText(std::string name, engine::Transform& parent, cons
     text.setText(layout.text);
     if (layout.fontSize > 0) text.setFontSize(layout.fontSize);
     if (layout.color) text.setColor(*layout.color);
+    if (layout.outline > 0.0f) {
+        auto& outline = object.AddComponent<engine::text::TextOutline>();
+        outline.setWidth(layout.outline);
+        if (layout.outlineColor) outline.setColor(*layout.outlineColor);
+    }
     return text;
 }
 

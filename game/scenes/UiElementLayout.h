@@ -32,8 +32,12 @@ struct UiElementLayout {
     std::string text;
     int fontSize = 0;
     std::optional<engine::Color> color;
+    // Width of an outline around a text's glyphs (0: none), for labels over the 3D scene, and its colour.
+    float outline = 0.0f;
+    std::optional<engine::Color> outlineColor;
 
-    // {"position": [x, y], "size": [w, h], "text": "...", "fontSize": n, "color": [r, g, b, a]}, each optional;
+    // {"position": [x, y], "size": [w, h], "text": "...", "fontSize": n, "color": [r, g, b, a], "outline": width,
+    // "outlineColor": [r, g, b, a]}, each optional;
     // a wrong shape throws ContentError naming the file and field.
     static UiElementLayout Read(const nlohmann::json& object, std::string_view file, std::string_view field);
     // The member `name` of object read as above; an absent member gives the defaults.
@@ -73,7 +77,7 @@ engine::ui::Button& CreateUiButton(std::string name, engine::Transform& parent, 
 engine::GameObject& CreateUiObject(std::string name, engine::Transform& parent, const UiElementLayout& layout);
 // A placed image with the layout's colour.
 engine::ui::Image& CreateUiImage(std::string name, engine::Transform& parent, const UiElementLayout& layout);
-// A placed text with the layout's wording, font size and colour.
+// A placed text with the layout's wording, font size, colour and outline.
 engine::ui::Text& CreateUiText(std::string name, engine::Transform& parent, const UiElementLayout& layout);
 
 }  // namespace clackway
