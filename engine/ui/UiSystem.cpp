@@ -222,9 +222,12 @@ void UiSystem::OnUp(PointerState& state) {
     Fill(state);
     GameObject* press = state.press.get();
     Execute<IPointerUpHandler>(press, "OnPointerUp", [&](IPointerUpHandler& h) { h.OnPointerUp(state.data); });
-    if (press && state.data.eligibleForClick && GetEventHandler<IPointerClickHandler>(hitObject) == press)
+    if (press && state.data.eligibleForClick && GetEventHandler<IPointerClickHandler>(hitObject) == press) {
+        // Told before the handler runs, so listeners see the object as it was clicked.
+        _clicked.OnNext(press);
         Execute<IPointerClickHandler>(press, "OnPointerClick",
                                       [&](IPointerClickHandler& h) { h.OnPointerClick(state.data); });
+    }
     GameObject* drag = state.drag.get();
     if (drag && state.data.dragging)
         Execute<IEndDragHandler>(drag, "OnEndDrag", [&](IEndDragHandler& h) { h.OnEndDrag(state.data); });

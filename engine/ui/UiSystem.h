@@ -8,6 +8,8 @@
 
 #include "engine/core/EngineSystem.h"
 #include "engine/core/Weak.h"
+#include "engine/rx/Observable.h"
+#include "engine/rx/Subject.h"
 #include "engine/ui/PointerEventData.h"
 #include "engine/ui/PointerSource.h"
 
@@ -52,6 +54,8 @@ public:
     bool IsPointerOverGameObject(int pointerId = 0) const;
 
     void OnInput() override;
+    // Every click about to be delivered to a click handler: the object that handles it (for sounds, analytics).
+    rx::Observable<GameObject*> ClickedAsObservable() const { return _clicked.AsObservable(); }
 
     // Engine side: registration by the components.
     void Register(Canvas& canvas);
@@ -87,6 +91,7 @@ private:
     std::vector<Candidate> _candidates;
     std::vector<Graphic*> _hits;
     PointerState _states[PointerSource::MAX_POINTERS];
+    rx::Subject<GameObject*> _clicked;
 };
 
 }  // namespace engine::ui

@@ -79,7 +79,7 @@ int RunHeadless(const CommandLine& commandLine) {
     if (!commandLine.ads.empty()) platform::AdsKit::Instance().SetMode(platform::AdsKit::ParseMode(commandLine.ads));
 
     ErrorCounter errors;
-    GameApplication application(GameApplication::Options{commandLine.seed});
+    GameApplication application(GameApplication::Options{commandLine.seed, nullptr, commandLine.audioOut, false});
     if (!commandLine.autoplay) {
         application.Start();
         for (std::int64_t i = 0; i < commandLine.frames && !application.quitRequested(); ++i) application.Step();

@@ -1,6 +1,7 @@
 #include "game/scenes/GameApplication.h"
 
 #include "engine/anim/AnimationSystem.h"
+#include "engine/audio/AudioSystem.h"
 #include "engine/core/Application.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
@@ -9,6 +10,7 @@
 #include "engine/core/SceneManager.h"
 #include "engine/di/Context.h"
 #include "engine/di/SceneLoading.h"
+#include "engine/di/SignalBus.h"
 #include "engine/physics/PhysicsSystem.h"
 #include "engine/render/Camera.h"
 #include "engine/resources/Resources.h"
@@ -27,6 +29,8 @@
 #include "game/progression/SkinMastersAsset.h"
 #include "game/scenes/AdvertOverlay.h"
 #include "game/scenes/GameScenes.h"
+#include "game/sound/GameSound.h"
+#include "game/sound/GameSoundSettings.h"
 #include "platform/AdsKit.h"
 
 namespace clackway {
@@ -76,6 +80,19 @@ GameApplication::GameApplication(Options options) {
     _project->AddInstaller([loading](engine::di::Container& c) { c.BindInstance(*loading); });
     _project->Run();
     installer.Initialize();
+
+    if (options.audioOut || options.audioDevice) {
+        const GameSoundSettings& sound = GameSoundSettings::Load(resources);
+        engine::audio::AudioSystem::Options audio;
+        audio.device = options.audioDevice;
+        audio.wavPath = options.audioOut;
+        audio.maxVoices = sound.maxVoices;
+        GameSound::Sources sources;
+        sources.physics = _physics;
+        sources.signalBus = &_project->container().Resolve<engine::di::SignalBus>();
+        sources.ui = _ui;
+        GameSound::Install(*_engine, engine::audio::AudioSystem::Install(*_engine, audio), sound, sources);
+    }
 
     RegisterScenes();
 }

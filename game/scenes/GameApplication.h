@@ -4,7 +4,9 @@
 // and the start through the loading scene. The desktop and headless front ends and the end-to-end tests drive it
 // by stepping frames.
 #include <cstdint>
+#include <filesystem>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "engine/rx/Subscription.h"
@@ -37,11 +39,14 @@ public:
     static constexpr const char* LOADING_SCENE = "Loading";
     static constexpr const char* INITIALIZE_SCENE = "Initialize";
 
-    // What differs between runs: the seed of the engine's random numbers, and for tests a remote configuration
-    // of their own (it must outlive the application).
+    // What differs between runs: the seed of the engine's random numbers, for tests a remote configuration
+    // of their own (it must outlive the application), and where the sound goes: a WAV file of the whole run
+    // and/or the sound card (off headless). With neither, no sound is made at all.
     struct Options {
         std::uint32_t seed = 1;
         IRemoteConfig* remoteConfig = nullptr;
+        std::optional<std::filesystem::path> audioOut = std::nullopt;
+        bool audioDevice = false;
     };
 
     // Builds the engine and the project container; nothing is loaded yet. The data folder must be set first.

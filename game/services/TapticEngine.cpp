@@ -7,6 +7,10 @@ bool& EnabledFlag() {
     static bool enabled = true;
     return enabled;
 }
+TapticEngine::Listener& ListenerSlot() {
+    static TapticEngine::Listener listener;
+    return listener;
+}
 }  // namespace
 
 bool TapticEngine::enabled() {
@@ -43,8 +47,14 @@ NativeUtils::FeedbackType TapticEngine::ToNative(FeedbackType type) {
     return static_cast<Native>(type);
 }
 
+void TapticEngine::setListener(Listener listener) {
+    ListenerSlot() = std::move(listener);
+}
+
 void TapticEngine::Feedback(FeedbackType type) {
-    if (!enabled() || !isSupported()) return;
+    if (!enabled()) return;
+    if (const Listener& listener = ListenerSlot()) listener(type);
+    if (!isSupported()) return;
     NativeUtils::HapticFeedback(ToNative(type));
 }
 

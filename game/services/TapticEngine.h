@@ -2,6 +2,7 @@
 // The game's haptics: a switch (on at start; the HUD's haptics toggle writes it) and the feedback kinds, played
 // through NativeUtils only where the device supports haptics.
 #include <cstdint>
+#include <functional>
 
 #include "game/services/NativeUtils.h"
 
@@ -26,6 +27,10 @@ public:
     static bool isSupported();
     // Plays the feedback when supported and enabled; otherwise nothing.
     static void Feedback(FeedbackType type);
+    // Hears every feedback played while the switch is on, whether or not the device vibrates: the desktop's
+    // sound plays clicks for them. One listener at a time; an empty one removes it.
+    using Listener = std::function<void(FeedbackType)>;
+    static void setListener(Listener listener);
     // The NativeUtils kind of the same name.
     static NativeUtils::FeedbackType ToNative(FeedbackType type);
     // Back to the start state, haptics on (tests).
