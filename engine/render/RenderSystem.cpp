@@ -24,6 +24,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Material.h"
 #include "engine/core/Mesh.h"
+#include "engine/core/MeshBuilder.h"
 #include "engine/core/MeshFilter.h"
 #include "engine/core/MeshRenderer.h"
 #include "engine/core/Scene.h"
@@ -52,6 +53,7 @@ constexpr glm::vec3 DEFAULT_LIGHT_DIRECTION{-0.321f, -0.766f, 0.557f};
 const std::string ACCENT_COLOR = "_AccentColor";
 const std::string PATTERN = "_Pattern";
 const std::string BEVEL = "_Bevel";
+const std::string BAKED_COLORS{MeshBuilder::BAKED_COLORS_PROPERTY};
 
 float ToLinear(float c) {
     return c <= 0.04045f ? c / 12.92f : std::pow((c + 0.055f) / 1.055f, 2.4f);
@@ -713,7 +715,10 @@ struct RenderSystem::Impl {
             if (item.transparent != transparent || batch.mesh->indexCount == 0) continue;
             if ((mask & (1u << item.layer)) == 0) continue;
             const Material& material = *item.material;
-            const glm::vec4 color = ToLinear(material.color());
+            // Meshes that bake their final colours (the generated skins) are not tinted by the main colour again.
+            const bool baked = material.GetFloat(BAKED_COLORS) > 0.5f;
+            const glm::vec4 color =
+                baked ? glm::vec4(1.0f, 1.0f, 1.0f, material.color().a) : ToLinear(material.color());
             glUniform4fv(meshProgram.color, 1, glm::value_ptr(color));
             const glm::vec4 accent = ToLinear(material.GetColor(ACCENT_COLOR, material.color()));
             glUniform4fv(meshProgram.accentColor, 1, glm::value_ptr(accent));
