@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdint>
 #include <cstdio>
 #include <optional>
 #include <string_view>
@@ -72,6 +73,8 @@ int RunDesktop(const CommandLine& commandLine, engine::window::DesktopWindow& wi
     engine::window::FrameLimiter limiter;
     static_cast<void>(limiter.EndFrame(0));
     float frameSeconds = GameApplication::HEADLESS_FRAME_SECONDS;
+    std::int64_t frames = 0;
+    double realSeconds = 0.0;
     for (;;) {
         window.PumpEvents(application.ui().pointer());
         if (window.closeRequested() || application.quitRequested()) break;
@@ -85,8 +88,11 @@ int RunDesktop(const CommandLine& commandLine, engine::window::DesktopWindow& wi
         window.context().SwapBuffers();
         const auto length = limiter.EndFrame(engine::Application::targetFrameRate());
         frameSeconds = std::clamp(std::chrono::duration<float>(length).count(), 0.0f, MAX_FRAME_SECONDS);
+        ++frames;
+        realSeconds += std::chrono::duration<double>(length).count();
     }
-    engine::Log::Info("Desktop window closed; quitting");
+    engine::Log::Info("Desktop window closed after {} frames ({:.1f} a second); quitting", frames,
+                      realSeconds > 0.0 ? static_cast<double>(frames) / realSeconds : 0.0);
     window.SaveSize();
     return static_cast<int>(ExitCode::Ok);
 }

@@ -1,5 +1,7 @@
 #include "game/app/ScreenshotFrontEnd.h"
 
+#include <SDL.h>
+
 #include <cstdio>
 #include <exception>
 #include <memory>
@@ -27,6 +29,8 @@ int RunScreenshot(const CommandLine& commandLine) {
     contextOptions.visible = false;
     // One pixel per unit everywhere, so that screenshots compare across machines.
     contextOptions.highDpi = false;
+    // No event pump runs here, so Ctrl+C must stay the system's rather than become an SDL quit event nobody reads.
+    SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
     std::unique_ptr<engine::render::GlContext> context;
     try {
         context = engine::render::GlContext::Create(contextOptions);
