@@ -600,8 +600,10 @@ std::shared_ptr<Mesh> MeshBuilder::Tiles(glm::vec3 size, float tileSize, glm::ve
     if (!std::isfinite(tileSize) || tileSize <= 0.0f || size.x / tileSize > MAX_CELLS || size.z / tileSize > MAX_CELLS)
         throw ArgumentOutOfRangeError(
             "tileSize", "expected a positive size giving at most " + std::to_string(MAX_CELLS) + " tiles a side");
-    if (!std::isfinite(gridOrigin.x) || !std::isfinite(gridOrigin.y))
-        throw ArgumentOutOfRangeError("gridOrigin", "must be finite");
+    // Tiles are counted in whole numbers; an origin millions of tiles away is a content fault.
+    constexpr float FARTHEST_TILE = 1e6f;
+    if (!(std::abs(gridOrigin.x / tileSize) < FARTHEST_TILE && std::abs(gridOrigin.y / tileSize) < FARTHEST_TILE))
+        throw ArgumentOutOfRangeError("gridOrigin", "expected within a million tiles of the grid's origin");
     BoxStyle style = Style(bevel, 2, side);
     const glm::vec3 h = size * 0.5f;
     // Tile lines fall where the grid coordinate (local + origin) is a whole number of tiles.

@@ -6,6 +6,7 @@
 // normal cross(b - a, c - a) of each triangle points outward) and carries unit normals, uvs and one colour per vertex.
 // Vertex colours are tints the renderer multiplies with the material's main colour (white: the material alone), except
 // on meshes that bake their final colours (PatternedSlab): their materials say so with BAKED_COLORS_PROPERTY = 1.
+// A size, bevel, segment count or cell count out of range throws ArgumentOutOfRangeError naming the argument.
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -67,12 +68,14 @@ public:
                                               std::string name = "Checker");
     // A floor slab with bevelled edges whose top is laid in square tiles of tileSize alternating first and second;
     // gridOrigin is where the slab's centre lies in the tile grid (x, z), so that neighbouring slabs line up. Sides
-    // take the side tint.
+    // take the side tint. Slabs overlapping in one plane flicker where their tiles differ: for floors laid edge to
+    // edge.
     static std::shared_ptr<Mesh> Tiles(glm::vec3 size, float tileSize, glm::vec2 gridOrigin, float bevel, Color32 first,
                                        Color32 second, Color32 side, std::string name = "Tiles");
     // Appends part to mesh, moved by offset.
     static void Append(Mesh& mesh, const Mesh& part, glm::vec3 offset = glm::vec3(0.0f));
 
+    // The tint that leaves the material's colour as it is.
     static constexpr Color32 WHITE{255, 255, 255, 255};
 };
 

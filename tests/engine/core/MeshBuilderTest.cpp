@@ -227,6 +227,7 @@ TEST(MeshBuilder, RefusesShapesItCannotBuild) {
         {"holeFraction", [] { MeshBuilder::Ring({1, 1, 1}, 1.0f, Axis::Y, 8); }},
         {"cells", [=] { MeshBuilder::CheckerPlane({1, 1}, {0, 2}, c, c); }},
         {"tileSize", [=] { MeshBuilder::Tiles({1000, 1, 1}, 0.1f, {0, 0}, 0.0f, c, c, c); }},
+        {"gridOrigin", [=] { MeshBuilder::Tiles({1, 1, 1}, 0.1f, {std::nanf(""), 0}, 0.0f, c, c, c); }},
     };
     // clang-format on
     for (const auto& [param, build] : cases) {
