@@ -264,6 +264,12 @@ float DesktopWindow::pixelScale() const {
     return static_cast<float>(drawable.x) / static_cast<float>(window.x);
 }
 
+int DesktopWindow::refreshRate() const {
+    SDL_DisplayMode mode{};
+    if (SDL_GetWindowDisplayMode(_context->window(), &mode) != 0) return 0;
+    return std::max(0, mode.refresh_rate);
+}
+
 glm::vec2 DesktopWindow::ToScreen(int x, int y) const {
     const glm::vec2 window = windowSize();
     const glm::vec2 drawable = drawableSize();

@@ -79,6 +79,8 @@ public:
     glm::ivec2 drawableSize() const { return _context->drawableSize(); }
     // Drawable pixels per screen unit (2 on a typical high-DPI display).
     float pixelScale() const;
+    // The refresh rate of the display the window is on, in hertz; 0 when the driver does not say.
+    int refreshRate() const;
     // The last size the window had while it was not fullscreen.
     glm::ivec2 windowedSize() const noexcept { return _windowedSize; }
 

@@ -1,10 +1,13 @@
 #include "engine/window/FrameLimiter.h"
 
+#include <algorithm>
 #include <thread>
 
 namespace engine::window {
 
 namespace {
+
+constexpr std::int32_t DEFAULT_REFRESH_RATE = 60;
 
 class SteadyClock final : public FrameLimiter::IClock {
 public:
@@ -15,6 +18,11 @@ public:
 };
 
 }  // namespace
+
+std::int32_t FrameLimiter::PacedRate(std::int32_t targetFrameRate, std::int32_t vSyncCount, std::int32_t refreshRate) {
+    if (vSyncCount > 0) return std::max(1, (refreshRate > 0 ? refreshRate : DEFAULT_REFRESH_RATE) / vSyncCount);
+    return targetFrameRate > 0 ? targetFrameRate : 0;
+}
 
 FrameLimiter::IClock& FrameLimiter::RealClock() {
     static SteadyClock clock;

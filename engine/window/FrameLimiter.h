@@ -20,6 +20,12 @@ public:
         virtual void SleepFor(Duration duration) = 0;
     };
 
+    // The frames a second to pace at, from the application's switches: with vertical sync asked for (vSyncCount
+    // frames of the display per frame) the display's refresh rate divided by it, which the limiter stands in for
+    // since the context never waits for the display; otherwise the target frame rate (0 or less: unpaced). An
+    // unknown refresh rate (0 or less) counts as 60.
+    static std::int32_t PacedRate(std::int32_t targetFrameRate, std::int32_t vSyncCount, std::int32_t refreshRate);
+
     // The steady clock and std::this_thread::sleep_for.
     static IClock& RealClock();
 

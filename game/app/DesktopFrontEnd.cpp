@@ -46,6 +46,9 @@ int RunDesktop(const CommandLine& commandLine, engine::window::DesktopWindow& wi
 
     GameApplication::Options applicationOptions;
     applicationOptions.seed = commandLine.seed;
+    // The speakers, unless the mix is to be written to a file instead.
+    if (commandLine.audioOut) applicationOptions.audioOut = *commandLine.audioOut;
+    applicationOptions.audioDevice = !commandLine.audioOut;
     GameApplication application(applicationOptions);
     engine::window::ScreenSync& screen = engine::window::ScreenSync::Install(application.engine());
     FrameDrawer drawer(application, window.context());
@@ -86,7 +89,8 @@ int RunDesktop(const CommandLine& commandLine, engine::window::DesktopWindow& wi
         if (driving) driving = driver->Step();
         if (!driving) application.Step(frameSeconds);
         window.context().SwapBuffers();
-        const auto length = limiter.EndFrame(engine::Application::targetFrameRate());
+        const auto length = limiter.EndFrame(engine::window::FrameLimiter::PacedRate(
+            engine::Application::targetFrameRate(), engine::Application::vSyncCount(), window.refreshRate()));
         frameSeconds = std::clamp(std::chrono::duration<float>(length).count(), 0.0f, MAX_FRAME_SECONDS);
         ++frames;
         realSeconds += std::chrono::duration<double>(length).count();

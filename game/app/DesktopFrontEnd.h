@@ -1,6 +1,7 @@
 #pragma once
 // Plays the game in the desktop window at real time. Each frame pumps the window's events into the game, steps it
-// by the real frame time (clamped), draws and shows the frame, then waits for the application's target frame rate.
+// by the real frame time (clamped), draws and shows the frame, then waits as the application's frame rate and
+// vertical sync switches ask (see FrameLimiter::PacedRate).
 // With --autoplay the built-in player plays in the window until its run is over; then the mouse has the game.
 #include <memory>
 #include <string>

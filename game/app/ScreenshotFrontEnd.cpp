@@ -44,6 +44,7 @@ int RunScreenshot(const CommandLine& commandLine) {
     {
         GameApplication::Options applicationOptions;
         applicationOptions.seed = commandLine.seed;
+        if (commandLine.audioOut) applicationOptions.audioOut = *commandLine.audioOut;
         GameApplication application(applicationOptions);
         engine::window::ScreenSync::Install(application.engine()).SetSize(context->drawableSize(), 1.0f);
         FrameDrawer drawer(application, *context);

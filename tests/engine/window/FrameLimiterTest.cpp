@@ -81,4 +81,14 @@ TEST(FrameLimiter, NoTargetRateNeverSleeps) {
     }
 }
 
+TEST(FrameLimiter, PacedRateFollowsVerticalSyncThenTheTarget) {
+    struct Case {
+        std::int32_t target, vSync, refresh, paced;
+    };
+    for (const Case c : {Case{60, 0, 144, 60}, Case{-1, 0, 144, 0}, Case{0, 0, 60, 0}, Case{30, 1, 144, 144},
+                         Case{-1, 2, 120, 60}, Case{-1, 1, 0, 60}, Case{-1, 4, 3, 1}})
+        EXPECT_EQ(FrameLimiter::PacedRate(c.target, c.vSync, c.refresh), c.paced)
+            << c.target << " " << c.vSync << " " << c.refresh;
+}
+
 }  // namespace
