@@ -5,6 +5,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/resources/Resources.h"
+#include "game/app/ErrorCounter.h"
 #include "game/autoplay/AutoplayDriver.h"
 #include "game/levels/CoinTemplateSettings.h"
 #include "game/levels/GoalTemplate.h"
@@ -31,27 +32,6 @@
 #include "platform/AdsKit.h"
 
 namespace clackway {
-
-namespace {
-
-// Counts the error lines of the run: any of them fails it.
-class ErrorCounter {
-public:
-    ErrorCounter()
-        : _id(engine::Log::AddSink([this](engine::LogLevel level, std::string_view) {
-              if (level == engine::LogLevel::Error) ++_errors;
-          })) {}
-    ~ErrorCounter() { engine::Log::RemoveSink(_id); }
-    ErrorCounter(const ErrorCounter&) = delete;
-    ErrorCounter& operator=(const ErrorCounter&) = delete;
-    int errors() const { return _errors; }
-
-private:
-    int _errors = 0;
-    int _id;
-};
-
-}  // namespace
 
 void CheckContent(engine::resources::Resources& resources) {
     ApplicationSettings::Load(resources);
