@@ -21,6 +21,7 @@
 #include "game/progression/RequiredSkinPointMasterAsset.h"
 #include "game/progression/SkinContentCheck.h"
 #include "game/progression/SkinMastersAsset.h"
+#include "game/scenes/AdvertOverlay.h"
 #include "game/scenes/ContinueScene.h"
 #include "game/scenes/GameApplication.h"
 #include "game/scenes/GameScene.h"
@@ -28,7 +29,9 @@
 #include "game/scenes/LevelFailedScene.h"
 #include "game/scenes/NewSkinScene.h"
 #include "game/scenes/ScratchScene.h"
+#include "game/scenes/SelectSkinScene.h"
 #include "game/scenes/StartUpScenes.h"
+#include "game/sound/GameSoundSettings.h"
 #include "platform/AdsKit.h"
 
 namespace clackway {
@@ -44,6 +47,7 @@ void CheckContent(engine::resources::Resources& resources) {
     CoinTemplateSettings::Load(resources);
     DominoTemplateSettings::Load(resources);
     PlayerTemplateSettings::Load(resources);
+    GameSoundSettings::Load(resources);
     const auto installer = LevelInstaller::Load(resources);
     for (const LevelMastersAsset* set : installer->levelMastersAssets())
         for (const LevelMasterAsset* level : set->assets())
@@ -51,7 +55,8 @@ void CheckContent(engine::resources::Resources& resources) {
     // The scene layouts are read field by field when their scenes are built; here they must at least parse.
     for (const std::string_view layout :
          {std::string_view(LOADING_SCENE_CONTENT), GAME_SCENE_LAYOUT, CONTINUE_SCENE_LAYOUT, LEVEL_FAILED_SCENE_LAYOUT,
-          LEVEL_CLEARED_SCENE_LAYOUT, NEW_SKIN_SCENE_LAYOUT, SCRATCH_SCENE_LAYOUT})
+          LEVEL_CLEARED_SCENE_LAYOUT, NEW_SKIN_SCENE_LAYOUT, SCRATCH_SCENE_LAYOUT, SELECT_SKIN_SCENE_LAYOUT,
+          ADVERT_OVERLAY_LAYOUT})
         static_cast<void>(resources.LoadJson(layout));
 }
 
