@@ -3,8 +3,6 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdint>
-#include <cstdio>
-#include <optional>
 #include <string_view>
 
 #include "engine/core/Application.h"
@@ -15,6 +13,7 @@
 #include "engine/window/DesktopWindow.h"
 #include "engine/window/FrameLimiter.h"
 #include "engine/window/ScreenSync.h"
+#include "game/app/AutoplayRun.h"
 #include "game/app/FrameDrawer.h"
 #include "game/app/Program.h"
 #include "game/autoplay/AutoplayDriver.h"
@@ -53,23 +52,8 @@ int RunDesktop(const CommandLine& commandLine, engine::window::DesktopWindow& wi
     engine::window::ScreenSync& screen = engine::window::ScreenSync::Install(application.engine());
     FrameDrawer drawer(application, window.context());
 
-    std::optional<AutoplayDriver> driver;
-    bool driving = false;
-    if (commandLine.autoplay) {
-        AutoplayDriver::Options options;
-        options.levels = commandLine.levels;
-        options.seed = commandLine.seed;
-        options.mistakes = commandLine.mistakes;
-        driver.emplace(application, options, [](std::string_view line) {
-            std::fwrite(line.data(), 1, line.size(), stdout);
-            std::fputc('\n', stdout);
-            std::fflush(stdout);
-        });
-        driver->Start();
-        driving = true;
-    } else {
-        application.Start();
-    }
+    const std::unique_ptr<AutoplayDriver> driver = StartRun(application, commandLine);
+    bool driving = driver != nullptr;
     engine::Log::Info("Desktop window open at {}x{} ({}x{} pixels)", window.windowSize().x, window.windowSize().y,
                       window.drawableSize().x, window.drawableSize().y);
 

@@ -5,6 +5,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/resources/Resources.h"
+#include "game/app/AutoplayRun.h"
 #include "game/app/ErrorCounter.h"
 #include "game/autoplay/AutoplayDriver.h"
 #include "game/levels/CoinTemplateSettings.h"
@@ -71,15 +72,7 @@ int RunHeadless(const CommandLine& commandLine) {
         return errors.errors() == 0 ? 0 : 1;
     }
 
-    AutoplayDriver::Options options;
-    options.levels = commandLine.levels;
-    options.seed = commandLine.seed;
-    options.mistakes = commandLine.mistakes;
-    AutoplayDriver driver(application, options, [](std::string_view line) {
-        std::fwrite(line.data(), 1, line.size(), stdout);
-        std::fputc('\n', stdout);
-        std::fflush(stdout);
-    });
+    AutoplayDriver driver(application, AutoplayOptions(commandLine), PrintAutoplayLine);
     const AutoplayDriver::Result result = driver.Run();
     if (result.gaveUp) return 1;
     if (errors.errors() > 0) {

@@ -5,12 +5,12 @@
 #include <cstdio>
 #include <exception>
 #include <memory>
-#include <optional>
 #include <string_view>
 
 #include "engine/core/Log.h"
 #include "engine/render/GlContext.h"
 #include "engine/window/ScreenSync.h"
+#include "game/app/AutoplayRun.h"
 #include "game/app/ErrorCounter.h"
 #include "game/app/FrameDrawer.h"
 #include "game/app/Program.h"
@@ -49,22 +49,8 @@ int RunScreenshot(const CommandLine& commandLine) {
         engine::window::ScreenSync::Install(application.engine()).SetSize(context->drawableSize(), 1.0f);
         FrameDrawer drawer(application, *context);
 
-        std::optional<AutoplayDriver> driver;
-        bool driving = false;
-        if (commandLine.autoplay) {
-            AutoplayDriver::Options options;
-            options.levels = commandLine.levels;
-            options.seed = commandLine.seed;
-            options.mistakes = commandLine.mistakes;
-            driver.emplace(application, options, [](std::string_view line) {
-                std::fwrite(line.data(), 1, line.size(), stdout);
-                std::fputc('\n', stdout);
-            });
-            driver->Start();
-            driving = true;
-        } else {
-            application.Start();
-        }
+        const std::unique_ptr<AutoplayDriver> driver = StartRun(application, commandLine);
+        bool driving = driver != nullptr;
         for (std::int64_t frame = 0; frame < commandLine.frames; ++frame) {
             drawer.BeginFrame();
             if (driving) driving = driver->Step();

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "engine/resources/ResourcesJson.h"
+#include "game/levels/ContentJson.h"
 
 namespace clackway {
 namespace {
@@ -11,15 +12,12 @@ namespace {
 using engine::resources::ContentError;
 using engine::resources::RequireField;
 
-std::string At(std::string_view where, std::string_view name) {
-    return where.empty() ? std::string(name) : std::string(where) + "." + std::string(name);
-}
-
 float Number(const nlohmann::json& json, std::string_view name, const std::string& file, std::string_view where,
              bool positive) {
     const float value = RequireField<float>(json, name, file, where);
     if (!std::isfinite(value) || value < 0.0f || (positive && value == 0.0f))
-        throw ContentError(file, At(where, name), positive ? "expected a positive number" : "expected 0 or more");
+        throw ContentError(file, ContentJson::FieldName(where, name),
+                           positive ? "expected a positive number" : "expected 0 or more");
     return value;
 }
 
@@ -28,13 +26,14 @@ glm::vec<N, float> Vector(const nlohmann::json& json, std::string_view name, con
                           std::string_view where, bool positive) {
     const auto v = RequireField<nlohmann::json>(json, name, file, where);
     if (!v.is_array() || v.size() != N)
-        throw ContentError(file, At(where, name), "expected " + std::to_string(N) + " numbers");
+        throw ContentError(file, ContentJson::FieldName(where, name), "expected " + std::to_string(N) + " numbers");
     glm::vec<N, float> out;
     for (int i = 0; i < N; ++i) {
         const auto& item = v[static_cast<std::size_t>(i)];
         if (!item.is_number() || !std::isfinite(item.get<float>()) || item.get<float>() < 0.0f ||
             (positive && item.get<float>() == 0.0f))
-            throw ContentError(file, At(where, name), positive ? "expected positive numbers" : "expected 0 or more");
+            throw ContentError(file, ContentJson::FieldName(where, name),
+                               positive ? "expected positive numbers" : "expected 0 or more");
         out[i] = item.get<float>();
     }
     return out;
@@ -43,8 +42,8 @@ glm::vec<N, float> Vector(const nlohmann::json& json, std::string_view name, con
 const nlohmann::json& Object(const nlohmann::json& json, std::string_view name, const std::string& file,
                              std::string_view where = {}) {
     const auto member = json.find(name);
-    if (member == json.end()) throw ContentError(file, At(where, name), "missing");
-    if (!member->is_object()) throw ContentError(file, At(where, name), "expected an object");
+    if (member == json.end()) throw ContentError(file, ContentJson::FieldName(where, name), "missing");
+    if (!member->is_object()) throw ContentError(file, ContentJson::FieldName(where, name), "expected an object");
     return *member;
 }
 

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "engine/resources/ResourcesJson.h"
+#include "game/levels/ContentJson.h"
 
 namespace clackway {
 namespace {
@@ -14,7 +15,7 @@ using engine::resources::RequireField;
 float Positive(const nlohmann::json& json, std::string_view name, const std::string& file, const std::string& at) {
     const float value = RequireField<float>(json, name, file, at);
     if (!std::isfinite(value) || value <= 0.0f)
-        throw ContentError(file, (at.empty() ? "" : at + ".") + std::string(name), "expected a positive number");
+        throw ContentError(file, ContentJson::FieldName(at, name), "expected a positive number");
     return value;
 }
 
@@ -26,7 +27,7 @@ constexpr std::int64_t MAX_SOLVER_ITERATIONS = 100;
 int Count(const nlohmann::json& json, std::string_view name, const std::string& file, const std::string& at,
           std::int64_t max) {
     const auto& value = RequireField<nlohmann::json>(json, name, file, at);
-    const std::string where = (at.empty() ? "" : at + ".") + std::string(name);
+    const std::string where = ContentJson::FieldName(at, name);
     if (!value.is_number_integer())
         throw ContentError(file, where, "expected a whole number from 1 to " + std::to_string(max));
     const auto count = value.get<std::int64_t>();

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "engine/resources/ResourcesJson.h"
+#include "game/levels/ContentJson.h"
 
 namespace clackway {
 namespace {
@@ -11,15 +12,12 @@ namespace {
 using engine::resources::ContentError;
 using engine::resources::RequireField;
 
-std::string At(std::string_view where, std::string_view name) {
-    return where.empty() ? std::string(name) : std::string(where) + "." + std::string(name);
-}
-
 float Number(const nlohmann::json& json, std::string_view name, const std::string& file, std::string_view where,
              float low, float high) {
     const float value = RequireField<float>(json, name, file, where);
     if (!std::isfinite(value) || value < low || value > high)
-        throw ContentError(file, At(where, name), "expected " + std::to_string(low) + " to " + std::to_string(high));
+        throw ContentError(file, ContentJson::FieldName(where, name),
+                           "expected " + std::to_string(low) + " to " + std::to_string(high));
     return value;
 }
 

@@ -1,0 +1,34 @@
+#include "game/app/AutoplayRun.h"
+
+#include <cstdio>
+
+#include "game/app/CommandLine.h"
+#include "game/scenes/GameApplication.h"
+
+namespace clackway {
+
+AutoplayDriver::Options AutoplayOptions(const CommandLine& commandLine) {
+    AutoplayDriver::Options options;
+    options.levels = commandLine.levels;
+    options.seed = commandLine.seed;
+    options.mistakes = commandLine.mistakes;
+    return options;
+}
+
+void PrintAutoplayLine(std::string_view line) {
+    std::fwrite(line.data(), 1, line.size(), stdout);
+    std::fputc('\n', stdout);
+    std::fflush(stdout);
+}
+
+std::unique_ptr<AutoplayDriver> StartRun(GameApplication& application, const CommandLine& commandLine) {
+    if (!commandLine.autoplay) {
+        application.Start();
+        return nullptr;
+    }
+    auto driver = std::make_unique<AutoplayDriver>(application, AutoplayOptions(commandLine), PrintAutoplayLine);
+    driver->Start();
+    return driver;
+}
+
+}  // namespace clackway
