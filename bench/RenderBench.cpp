@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "bench/DominoChainLayout.h"
+#include "bench/FrameReport.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Material.h"
@@ -32,15 +33,7 @@ namespace {
 
 constexpr int TIMED_FRAMES = 100;
 
-// Median, 99th percentile and worst of the timed frames, in microseconds.
-void ReportFrames(benchmark::State& state, std::vector<double>& frameMicros) {
-    if (frameMicros.empty()) return;
-    std::sort(frameMicros.begin(), frameMicros.end());
-    const auto at = [&](double q) { return frameMicros[static_cast<std::size_t>(q * double(frameMicros.size() - 1))]; };
-    state.counters["median_us"] = at(0.5);
-    state.counters["p99_us"] = at(0.99);
-    state.counters["worst_us"] = frameMicros.back();
-}
+using bench::ReportFrames;
 
 // The chain's pieces, the ground and a camera above and behind that keeps every piece in view.
 class DominoStage {

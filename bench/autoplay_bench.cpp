@@ -15,6 +15,7 @@
 #include <string_view>
 #include <vector>
 
+#include "bench/FrameReport.h"
 #include "engine/core/Application.h"
 #include "engine/core/Input.h"
 #include "engine/core/Log.h"
@@ -57,10 +58,7 @@ void FreshStart(const std::string& name) {
     engine::Log::SetConsoleEnabled(false);
 }
 
-// The value at quantile q of sorted samples.
-double Quantile(const std::vector<double>& sorted, double q) {
-    return sorted[static_cast<std::size_t>(q * static_cast<double>(sorted.size() - 1))];
-}
+using bench::Quantile;
 
 void ToppleFrame(benchmark::State& state) {
     FreshStart("ToppleFrame");

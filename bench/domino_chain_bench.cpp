@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "bench/DominoChainLayout.h"
+#include "bench/FrameReport.h"
 #include "engine/anim/AnimationSystem.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
@@ -41,15 +42,7 @@ namespace {
 
 constexpr int TIMED_FRAMES = 100;
 
-// Median, 99th percentile and worst of the timed frames, in microseconds.
-void ReportFrames(benchmark::State& state, std::vector<double>& frameMicros) {
-    if (frameMicros.empty()) return;
-    std::sort(frameMicros.begin(), frameMicros.end());
-    const auto at = [&](double q) { return frameMicros[static_cast<std::size_t>(q * double(frameMicros.size() - 1))]; };
-    state.counters["median_us"] = at(0.5);
-    state.counters["p99_us"] = at(0.99);
-    state.counters["worst_us"] = frameMicros.back();
-}
+using bench::ReportFrames;
 
 class BareBulletChain {
 public:
