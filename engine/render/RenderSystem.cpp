@@ -33,6 +33,7 @@
 #include "engine/render/Camera.h"
 #include "engine/render/Gl.h"
 #include "engine/render/GlContext.h"
+#include "engine/render/GlProgram.h"
 #include "engine/render/IOverlayDrawer.h"
 #include "engine/render/Light.h"
 #include "engine/render/RenderShaders.h"
@@ -153,40 +154,6 @@ std::uint64_t Fingerprint(const Mesh& mesh) {
     return h;
 }
 
-GLuint CompileShader(GLenum type, std::initializer_list<const char*> sources) {
-    const GLuint shader = glCreateShader(type);
-    std::vector<const GLchar*> parts(sources.begin(), sources.end());
-    glShaderSource(shader, static_cast<GLsizei>(parts.size()), parts.data(), nullptr);
-    glCompileShader(shader);
-    GLint ok = GL_FALSE;
-    glGetShaderiv(shader, GL_COMPILE_STATUS, &ok);
-    if (ok != GL_TRUE) {
-        std::array<char, 2048> log{};
-        glGetShaderInfoLog(shader, static_cast<GLsizei>(log.size()), nullptr, log.data());
-        glDeleteShader(shader);
-        throw GlError(std::string("RenderSystem: a shader does not compile: ") + log.data());
-    }
-    return shader;
-}
-
-GLuint LinkProgram(GLuint vertex, GLuint fragment) {
-    const GLuint program = glCreateProgram();
-    glAttachShader(program, vertex);
-    glAttachShader(program, fragment);
-    glLinkProgram(program);
-    glDeleteShader(vertex);
-    glDeleteShader(fragment);
-    GLint ok = GL_FALSE;
-    glGetProgramiv(program, GL_LINK_STATUS, &ok);
-    if (ok != GL_TRUE) {
-        std::array<char, 2048> log{};
-        glGetProgramInfoLog(program, static_cast<GLsizei>(log.size()), nullptr, log.data());
-        glDeleteProgram(program);
-        throw GlError(std::string("RenderSystem: a shader program does not link: ") + log.data());
-    }
-    return program;
-}
-
 // The lit and unlit mesh program's uniform locations.
 struct MeshProgram {
     GLuint id = 0;
@@ -194,9 +161,8 @@ struct MeshProgram {
         cameraPosition, toLight, lightColor, ambient, shadows, shadowMap, shadowTexel, shadowStrength;
 
     void Load() {
-        id = LinkProgram(
-            CompileShader(GL_VERTEX_SHADER, {shaders::MESH_VERTEX}),
-            CompileShader(GL_FRAGMENT_SHADER, {"#version 330 core\n", shaders::COLOR_SPACE, shaders::MESH_FRAGMENT}));
+        id = BuildProgram("RenderSystem", {shaders::MESH_VERTEX},
+                          {"#version 330 core\n", shaders::COLOR_SPACE, shaders::MESH_FRAGMENT});
         viewProjection = glGetUniformLocation(id, "uViewProjection");
         lightViewProjection = glGetUniformLocation(id, "uLightViewProjection");
         normalOffset = glGetUniformLocation(id, "uNormalOffset");
@@ -269,11 +235,9 @@ struct RenderSystem::Impl {
         context.MakeCurrent();
         samples = context.msaaSamples();
         meshProgram.Load();
-        shadowProgram = LinkProgram(CompileShader(GL_VERTEX_SHADER, {shaders::SHADOW_VERTEX}),
-                                    CompileShader(GL_FRAGMENT_SHADER, {shaders::SHADOW_FRAGMENT}));
+        shadowProgram = BuildProgram("RenderSystem", {shaders::SHADOW_VERTEX}, {shaders::SHADOW_FRAGMENT});
         shadowViewProjection = glGetUniformLocation(shadowProgram, "uLightViewProjection");
-        particleProgram = LinkProgram(CompileShader(GL_VERTEX_SHADER, {shaders::PARTICLE_VERTEX}),
-                                      CompileShader(GL_FRAGMENT_SHADER, {shaders::PARTICLE_FRAGMENT}));
+        particleProgram = BuildProgram("RenderSystem", {shaders::PARTICLE_VERTEX}, {shaders::PARTICLE_FRAGMENT});
         particleViewProjection = glGetUniformLocation(particleProgram, "uViewProjection");
         particleRight = glGetUniformLocation(particleProgram, "uCameraRight");
         particleUp = glGetUniformLocation(particleProgram, "uCameraUp");

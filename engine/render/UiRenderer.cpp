@@ -6,6 +6,8 @@
 
 #include "engine/core/Log.h"
 #include "engine/render/Gl.h"
+#include "engine/render/GlContext.h"
+#include "engine/render/GlProgram.h"
 #include "engine/render/UiShaders.h"
 #include "engine/ui/UiSystem.h"
 
@@ -17,48 +19,6 @@ std::unique_ptr<text::Font> LoadFont(const std::filesystem::path& path) {
     text::Font::Options options;
     options.path = path;
     return text::Font::Load(options);
-}
-
-GLuint CompileStage(GLenum kind, const char* source, std::string& log) {
-    const GLuint shader = glCreateShader(kind);
-    glShaderSource(shader, 1, &source, nullptr);
-    glCompileShader(shader);
-    GLint ok = GL_FALSE;
-    glGetShaderiv(shader, GL_COMPILE_STATUS, &ok);
-    if (!ok) {
-        char text[1024] = {};
-        glGetShaderInfoLog(shader, sizeof text, nullptr, text);
-        log += text;
-        glDeleteShader(shader);
-        return 0;
-    }
-    return shader;
-}
-
-GLuint LinkProgram(std::string& log) {
-    const GLuint vs = CompileStage(GL_VERTEX_SHADER, ui_shaders::VERTEX, log);
-    const GLuint fs = CompileStage(GL_FRAGMENT_SHADER, ui_shaders::FRAGMENT, log);
-    if (!vs || !fs) {
-        if (vs) glDeleteShader(vs);
-        if (fs) glDeleteShader(fs);
-        return 0;
-    }
-    const GLuint program = glCreateProgram();
-    glAttachShader(program, vs);
-    glAttachShader(program, fs);
-    glLinkProgram(program);
-    glDeleteShader(vs);
-    glDeleteShader(fs);
-    GLint ok = GL_FALSE;
-    glGetProgramiv(program, GL_LINK_STATUS, &ok);
-    if (!ok) {
-        char text[1024] = {};
-        glGetProgramInfoLog(program, sizeof text, nullptr, text);
-        log += text;
-        glDeleteProgram(program);
-        return 0;
-    }
-    return program;
 }
 
 GLuint MakeTexture(GLint internalFormat, GLenum format, int width, int height, const void* pixels) {
@@ -110,10 +70,10 @@ UiRenderer::UiRenderer(ui::UiSystem& ui, const Options& options)
 }
 
 void UiRenderer::CreateGlObjects() {
-    std::string log;
-    _program = LinkProgram(log);
-    if (!_program) {
-        Log::Error("UiRenderer: the UI shader does not build; the UI is not drawn: {}", log);
+    try {
+        _program = BuildProgram("UiRenderer", {ui_shaders::VERTEX}, {ui_shaders::FRAGMENT});
+    } catch (const GlError& error) {
+        Log::Error("UiRenderer: the UI shader does not build; the UI is not drawn: {}", error.what());
         return;
     }
     _screenUniform = glGetUniformLocation(_program, "uScreen");
