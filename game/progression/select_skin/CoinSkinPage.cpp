@@ -48,8 +48,7 @@ void CoinSkinPage::Start() {
 
 engine::Routine CoinSkinPage::PurchaseCycle() {
     for (;;) {
-        auto click =
-            _parts.unlockButton->OnClickAsObservable().Where([this](const engine::rx::Unit&) { return selected(); });
+        auto click = WhileSelected(_parts.unlockButton->OnClickAsObservable());
         co_await engine::Await(std::move(click));
         // The button is pressable only with a locked coin skin left and the price covered; a stale click after a
         // change of either is dropped.
@@ -80,8 +79,7 @@ void CoinSkinPage::ApplyPurchase(const std::string& code, std::int32_t price) {
 
 engine::Routine CoinSkinPage::CoinAdCycle() {
     for (;;) {
-        auto click =
-            _parts.coinAdButton->OnClickAsObservable().Where([this](const engine::rx::Unit&) { return selected(); });
+        auto click = WhileSelected(_parts.coinAdButton->OnClickAsObservable());
         co_await engine::Await(std::move(click));
         auto advert = LockInputAsync(_parts.coinAdButton->ShowAdAsync());
         const bool rewarded = co_await engine::Await(std::move(advert));

@@ -38,8 +38,7 @@ void RewardSkinPage::Start() {
 
 engine::Routine RewardSkinPage::AdCycle() {
     for (;;) {
-        auto click =
-            _parts.adButton->OnClickAsObservable().Where([this](const engine::rx::Unit&) { return selected(); });
+        auto click = WhileSelected(_parts.adButton->OnClickAsObservable());
         co_await engine::Await(std::move(click));
         auto advert = _parts.adButton->ShowAdAsync();
         const bool rewarded = co_await engine::Await(std::move(advert));

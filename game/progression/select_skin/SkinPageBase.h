@@ -12,6 +12,7 @@
 #include "engine/routine/Routine.h"
 #include "engine/rx/Observable.h"
 #include "engine/rx/Subject.h"
+#include "engine/rx/Unit.h"
 #include "engine/ui/InputLock.h"
 #include "game/flow/CanvasElement.h"
 
@@ -85,6 +86,12 @@ public:
     float LotteryStepSeconds(std::int32_t step, std::int32_t steps) const;
 
 protected:
+    // The clicks of one of this page's buttons that count: those made while the page is shown.
+    [[nodiscard]] engine::rx::Observable<engine::rx::Unit> WhileSelected(
+        const engine::rx::Observable<engine::rx::Unit>& clicks) const {
+        return clicks.Where([this](const engine::rx::Unit&) { return _selected; });
+    }
+
     // The skins this page shows, from the catalogue.
     virtual std::vector<const SkinMasterVO*> CollectMasters(const SkinMastersVO& catalogue) const = 0;
     // The page's own set-up, after the cells exist.
