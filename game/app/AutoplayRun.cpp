@@ -4,6 +4,7 @@
 
 #include "game/app/CommandLine.h"
 #include "game/scenes/GameApplication.h"
+#include "platform/AdsKit.h"
 
 namespace clackway {
 
@@ -12,7 +13,14 @@ AutoplayDriver::Options AutoplayOptions(const CommandLine& commandLine) {
     options.levels = commandLine.levels;
     options.seed = commandLine.seed;
     options.mistakes = commandLine.mistakes;
+    options.stats = commandLine.stats;
+    options.rotateAds = commandLine.ads == ROTATE_ADS;
     return options;
+}
+
+void ApplyAdsMode(const CommandLine& commandLine) {
+    if (commandLine.ads.empty() || commandLine.ads == ROTATE_ADS) return;
+    platform::AdsKit::Instance().SetMode(platform::AdsKit::ParseMode(commandLine.ads));
 }
 
 void PrintAutoplayLine(std::string_view line) {

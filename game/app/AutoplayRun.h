@@ -11,8 +11,13 @@ namespace clackway {
 class GameApplication;
 struct CommandLine;
 
-// Levels, seed and mistake rate from the command line.
+// The --ads value that lets the autoplay take the advert modes in turn.
+inline constexpr std::string_view ROTATE_ADS = "rotate";
+
+// Levels, seed, mistake rate, stats and advert rotation from the command line.
 AutoplayDriver::Options AutoplayOptions(const CommandLine& commandLine);
+// Sets the ads kit to the command line's advert mode, if it names one (a rotation starts with the autoplay).
+void ApplyAdsMode(const CommandLine& commandLine);
 // Writes one report line to standard output at once (a player watching the window sees it as it comes).
 void PrintAutoplayLine(std::string_view line);
 // Starts the run: a started autoplay driver when the command line asks for one (stepping it steps the

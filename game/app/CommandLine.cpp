@@ -21,12 +21,20 @@ CommandLine CommandLine::Parse(std::span<const char* const> args) {
         ->check(CLI::Range(1, 100000))
         ->type_name("N");
     app.add_option("--seed", result.seed, "Seed of the game's and the autoplay's random numbers")->type_name("S");
-    app.add_option("--ads", result.ads, "Advert behaviour: ready (default), never, fail or skip (or CLACKWAY_ADS)")
-        ->check(CLI::IsMember({"ready", "never", "fail", "skip"}))
+    app.add_option("--ads", result.ads,
+                   "Advert behaviour: ready (default), never, fail or skip (or CLACKWAY_ADS); rotate: the autoplay "
+                   "takes the four in turn, one attempt each")
+        ->check(CLI::IsMember({"ready", "never", "fail", "skip", "rotate"}))
         ->type_name("MODE");
     app.add_option("--mistakes", result.mistakes, "Chance per attempt that the autoplay crashes or falls on purpose")
         ->check(CLI::Range(0.0f, 1.0f))
         ->type_name("P");
+    app.add_flag("--stats", result.stats, "With --autoplay: print the resident memory every hundred cleared levels");
+    std::string record;
+    app.add_option("--record", record, "Write what the run needs to be repeated exactly to FILE")->type_name("FILE");
+    std::string replay;
+    app.add_option("--replay", replay, "Play back a run recorded with --record, headless or in the window")
+        ->type_name("FILE");
     std::string screenshot;
     app.add_option("--screenshot", screenshot,
                    "Render the run for --frames frames and write the last one to PATH (PNG)")
@@ -51,9 +59,19 @@ CommandLine CommandLine::Parse(std::span<const char* const> args) {
         result.error = e.what();
         return result;
     }
+    const auto fail = [&result](std::string why) {
+        result.action = Action::Error;
+        result.error = std::move(why);
+        return result;
+    };
+    if (result.ads == "rotate" && !result.autoplay) return fail("--ads rotate needs --autoplay");
+    if (result.stats && !result.autoplay) return fail("--stats needs --autoplay");
+    if (!record.empty() && !replay.empty()) return fail("--record and --replay cannot be used together");
     if (!dataDir.empty()) result.dataDir = dataDir;
     if (!screenshot.empty()) result.screenshot = screenshot;
     if (!audioOut.empty()) result.audioOut = audioOut;
+    if (!record.empty()) result.record = record;
+    if (!replay.empty()) result.replay = replay;
     return result;
 }
 

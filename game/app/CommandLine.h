@@ -23,8 +23,15 @@ struct CommandLine {
     // Levels the autoplay clears before it stops.
     std::int32_t levels = 3;
     std::uint32_t seed = 1;
-    // The ads kit's mode name ("ready", "never", "fail", "skip"); empty: CLACKWAY_ADS or the default.
+    // The ads kit's mode name ("ready", "never", "fail", "skip"); empty: CLACKWAY_ADS or the default. "rotate"
+    // (autoplay only) moves through the four, one attempt each.
     std::string ads;
+    // The autoplay prints its resident memory every hundred cleared levels.
+    bool stats = false;
+    // Writes what the run needs to be repeated exactly to this file.
+    std::optional<std::string> record;
+    // Plays a recorded run back instead of taking input.
+    std::optional<std::string> replay;
     // Chance per attempt that the autoplay fails on purpose.
     float mistakes = 0.0f;
     // Frames a headless run without the autoplay lasts, and the frames rendered before a screenshot.

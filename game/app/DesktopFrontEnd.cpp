@@ -18,7 +18,6 @@
 #include "game/app/Program.h"
 #include "game/autoplay/AutoplayDriver.h"
 #include "game/scenes/GameApplication.h"
-#include "platform/AdsKit.h"
 
 namespace clackway {
 
@@ -41,7 +40,7 @@ std::unique_ptr<engine::window::DesktopWindow> OpenDesktopWindow(std::string& wh
 }
 
 int RunDesktop(const CommandLine& commandLine, engine::window::DesktopWindow& window) {
-    if (!commandLine.ads.empty()) platform::AdsKit::Instance().SetMode(platform::AdsKit::ParseMode(commandLine.ads));
+    ApplyAdsMode(commandLine);
 
     GameApplication::Options applicationOptions;
     applicationOptions.seed = commandLine.seed;

@@ -33,7 +33,6 @@
 #include "game/scenes/SelectSkinScene.h"
 #include "game/scenes/StartUpScenes.h"
 #include "game/sound/GameSoundSettings.h"
-#include "platform/AdsKit.h"
 
 namespace clackway {
 
@@ -62,7 +61,7 @@ void CheckContent(engine::resources::Resources& resources) {
 }
 
 int RunHeadless(const CommandLine& commandLine) {
-    if (!commandLine.ads.empty()) platform::AdsKit::Instance().SetMode(platform::AdsKit::ParseMode(commandLine.ads));
+    ApplyAdsMode(commandLine);
 
     ErrorCounter errors;
     GameApplication application(GameApplication::Options{commandLine.seed, nullptr, commandLine.audioOut, false});

@@ -16,12 +16,11 @@
 #include "game/app/Program.h"
 #include "game/autoplay/AutoplayDriver.h"
 #include "game/scenes/GameApplication.h"
-#include "platform/AdsKit.h"
 
 namespace clackway {
 
 int RunScreenshot(const CommandLine& commandLine) {
-    if (!commandLine.ads.empty()) platform::AdsKit::Instance().SetMode(platform::AdsKit::ParseMode(commandLine.ads));
+    ApplyAdsMode(commandLine);
 
     engine::render::GlContext::Options contextOptions;
     contextOptions.width = SCREENSHOT_WIDTH;

@@ -100,9 +100,6 @@ enum class ShopPlan {
     Visiting,
 };
 
-// Levels between two memory reports in the debug log, so that a long run shows whether memory stays flat.
-constexpr std::int32_t MEMORY_REPORT_LEVELS = 50;
-
 // The process's resident set size as the system reports it ("VmRSS: 123456 kB"), or "unknown".
 std::string ResidentMemory() {
     std::ifstream status("/proc/self/status");
@@ -145,6 +142,8 @@ struct AutoplayDriver::State final : AutoplayHands {
     std::optional<std::string> failure;
     bool goalReached = false;
     bool clearedThisLoad = false;
+    // Attempts that have rotated the advert mode so far.
+    std::size_t adsTurn = 0;
 
     // Steering.
     bool pointerDown = false;
@@ -215,10 +214,19 @@ struct AutoplayDriver::State final : AutoplayHands {
             clearedThisLoad = true;
             ++result.cleared;
             ReportAttempt("cleared");
-            if (result.cleared % MEMORY_REPORT_LEVELS == 0)
-                engine::Log::Debug("autoplay: {} levels cleared; resident memory {}", result.cleared, ResidentMemory());
+            // A long run shows whether memory stays flat.
+            if (options.stats && result.cleared % STATS_LEVELS == 0)
+                print(fmt::format("stats: {} levels cleared in {} attempts, resident memory {}", result.cleared,
+                                  result.attempts, ResidentMemory()));
             Progress();
         }));
+    }
+
+    // The next advert mode in turn; the first attempt gets the first.
+    void RotateAdsMode() {
+        using Mode = platform::AdsKit::Mode;
+        static constexpr std::array<Mode, 4> ROTATION{Mode::Ready, Mode::Skip, Mode::Fail, Mode::Never};
+        platform::AdsKit::Instance().SetMode(ROTATION[adsTurn++ % ROTATION.size()]);
     }
 
     void ReportAttempt(const std::string& outcome) {
@@ -252,6 +260,7 @@ struct AutoplayDriver::State final : AutoplayHands {
         }
         haul.Clear();
         mistake.reset();
+        if (options.rotateAds) RotateAdsMode();
         if (options.mistakes > 0.0f && rng.Chance(options.mistakes)) {
             mistake = rng.Chance(0.5) ? MistakeKind::OffTheEdge : MistakeKind::IntoOwnLine;
             mistakeAt = 0.25f + 0.5f * static_cast<float>(rng.Unit());

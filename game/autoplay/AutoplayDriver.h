@@ -27,6 +27,11 @@ public:
         float mistakes = 0.0f;
         // Attempts after which the driver gives up; 0: a generous default from the level count.
         std::int32_t maxAttempts = 0;
+        // Prints a "stats:" line with the resident memory every STATS_LEVELS cleared levels.
+        bool stats = false;
+        // Moves the ads kit to the next advert mode (ready, skip, fail, never) at the start of every attempt, so that
+        // a long run meets every way an advert can go.
+        bool rotateAds = false;
     };
 
     // How the run ended.
@@ -61,6 +66,8 @@ public:
 
     // Frames the driver lets pass without any progress before it calls the run stalled.
     static constexpr std::int64_t STALL_FRAMES = 60 * 120;
+    // Cleared levels between two "stats:" lines.
+    static constexpr std::int32_t STATS_LEVELS = 100;
 
 private:
     struct State;

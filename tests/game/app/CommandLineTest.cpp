@@ -69,19 +69,28 @@ private:
 TEST(CommandLineTest, HelpListsEveryOptionAndExitsCleanly) {
     const CommandLine help = Parse({"--help"});
     ASSERT_EQ(help.action, CommandLine::Action::Help);
-    for (const char* option : {"--help", "--data-dir", "--headless", "--autoplay", "--levels", "--seed", "--ads",
-                               "--mistakes", "--frames", "--screenshot", "--audio-out"})
+    for (const char* option :
+         {"--help", "--data-dir", "--headless", "--autoplay", "--levels", "--seed", "--ads", "--mistakes", "--frames",
+          "--screenshot", "--audio-out", "--stats", "--record", "--replay"})
         EXPECT_NE(help.usage.find(option), std::string::npos) << option << " missing from:\n" << help.usage;
-    for (const char* mode : {"ready", "never", "fail", "skip"})
+    for (const char* mode : {"ready", "never", "fail", "skip", "rotate"})
         EXPECT_NE(help.usage.find(mode), std::string::npos) << mode;
     EXPECT_EQ(Parse({"-h"}).action, CommandLine::Action::Help);
     EXPECT_EQ(RunWith({"--help"}), 0);
 }
 
 TEST(CommandLineTest, ReadsEveryOption) {
-    const CommandLine line = Parse({"--headless", "--autoplay", "--levels", "7", "--seed", "9", "--ads", "skip",
-                                    "--mistakes", "0.25", "--frames", "120", "--data-dir", "/tmp/somewhere",
-                                    "--screenshot", "/tmp/shot.png", "--audio-out", "/tmp/mix.wav"});
+    const CommandLine line = Parse({"--headless",     "--autoplay",
+                                    "--levels",       "7",
+                                    "--seed",         "9",
+                                    "--ads",          "skip",
+                                    "--mistakes",     "0.25",
+                                    "--frames",       "120",
+                                    "--data-dir",     "/tmp/somewhere",
+                                    "--screenshot",   "/tmp/shot.png",
+                                    "--audio-out",    "/tmp/mix.wav",
+                                    "--stats",        "--record",
+                                    "/tmp/run.replay"});
     ASSERT_EQ(line.action, CommandLine::Action::Run) << line.error;
     EXPECT_TRUE(line.headless);
     EXPECT_TRUE(line.autoplay);
@@ -93,6 +102,9 @@ TEST(CommandLineTest, ReadsEveryOption) {
     EXPECT_EQ(line.dataDir, "/tmp/somewhere");
     EXPECT_EQ(line.screenshot, "/tmp/shot.png");
     EXPECT_EQ(line.audioOut, "/tmp/mix.wav");
+    EXPECT_TRUE(line.stats);
+    EXPECT_EQ(line.record, "/tmp/run.replay");
+    EXPECT_FALSE(line.replay.has_value());
 
     const CommandLine defaults = Parse({});
     ASSERT_EQ(defaults.action, CommandLine::Action::Run);
@@ -125,6 +137,22 @@ TEST(CommandLineTest, BadCommandLinesExitWithTheUsageAndLeaveTheDataFolderAlone)
         EXPECT_EQ(RunWith(args), 2) << shown;
         EXPECT_FALSE(fs::exists(folder)) << shown;
     }
+}
+
+TEST(CommandLineTest, OptionsThatNeedAnotherAreRefusedWithoutIt) {
+    const std::vector<std::vector<std::string>> cases{
+        {"--ads", "rotate"},
+        {"--stats"},
+        {"--autoplay", "--record", "a.replay", "--replay", "b.replay"},
+    };
+    for (const std::vector<std::string>& bad : cases) {
+        const CommandLine line = Parse(bad);
+        EXPECT_EQ(line.action, CommandLine::Action::Error) << bad.front();
+        EXPECT_NE(line.error.find(bad.front() == "--autoplay" ? "--record" : bad.front()), std::string::npos)
+            << line.error;
+    }
+    const CommandLine rotating = Parse({"--autoplay", "--ads", "rotate", "--stats"});
+    EXPECT_EQ(rotating.action, CommandLine::Action::Run) << rotating.error;
 }
 
 TEST(CommandLineTest, ABadAdvertModeInTheEnvironmentExitsBeforeTheDataFolder) {
