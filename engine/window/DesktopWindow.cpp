@@ -126,8 +126,38 @@ DesktopWindow::~DesktopWindow() {
 }
 
 void DesktopWindow::PumpEvents(ui::PointerSource& pointer) {
+    _pressedThisPump = false;
+    if (_heldEvent) {
+        const std::unique_ptr<SDL_Event> held = std::move(_heldEvent);
+        HandleEvent(*held, pointer);
+    }
     SDL_Event event;
-    while (SDL_PollEvent(&event) != 0) HandleEvent(event, pointer);
+    while (SDL_PollEvent(&event) != 0) {
+        // Pollers of the pointer (the advert card) would never see a press released within the same frame. What
+        // follows the release stays in SDL's queue, so the order of events is kept.
+        if (_pressedThisPump && LiftsFinger(event)) {
+            if (!_heldEvent) _heldEvent = std::make_unique<SDL_Event>();
+            *_heldEvent = event;
+            return;
+        }
+        HandleEvent(event, pointer);
+    }
+}
+
+bool DesktopWindow::LiftsFinger(const SDL_Event& event) const {
+    if (event.type == SDL_MOUSEBUTTONUP)
+        return _mouseDown && event.button.which != SDL_TOUCH_MOUSEID && event.button.button == SDL_BUTTON_LEFT;
+    if (event.type == SDL_FINGERUP) return _finger == event.tfinger.fingerId;
+    return false;
+}
+
+void DesktopWindow::PressFinger(glm::vec2 position, ui::PointerSource& pointer) {
+    // A press on the window means it is in front, whatever the order its focus notice comes in: a resume after
+    // the press would end the gesture the press began.
+    SetPaused(false, pointer);
+    _pressedThisPump = true;
+    _lastPosition = position;
+    pointer.Down(position);
 }
 
 void DesktopWindow::HandleEvent(const SDL_Event& event, ui::PointerSource& pointer) {
@@ -153,8 +183,7 @@ void DesktopWindow::HandleEvent(const SDL_Event& event, ui::PointerSource& point
             if (event.button.which == SDL_TOUCH_MOUSEID || event.button.button != SDL_BUTTON_LEFT) break;
             if (_mouseDown || _finger) break;
             _mouseDown = true;
-            _lastPosition = ToScreen(event.button.x, event.button.y);
-            pointer.Down(_lastPosition);
+            PressFinger(ToScreen(event.button.x, event.button.y), pointer);
             break;
         case SDL_MOUSEMOTION: {
             if (event.motion.which == SDL_TOUCH_MOUSEID || !_mouseDown) break;
@@ -174,8 +203,7 @@ void DesktopWindow::HandleEvent(const SDL_Event& event, ui::PointerSource& point
         case SDL_FINGERDOWN:
             if (_mouseDown || _finger) break;
             _finger = event.tfinger.fingerId;
-            _lastPosition = TouchToScreen(event.tfinger.x, event.tfinger.y);
-            pointer.Down(_lastPosition);
+            PressFinger(TouchToScreen(event.tfinger.x, event.tfinger.y), pointer);
             break;
         case SDL_FINGERMOTION: {
             if (_finger != event.tfinger.fingerId) break;

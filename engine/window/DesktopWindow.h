@@ -63,8 +63,10 @@ public:
     render::GlContext& context() noexcept { return *_context; }
 
     // Handles every pending event of the desktop, feeding the pointer; call once per frame before the engine's.
+    // The release of a press made in the same pump, and every event after it, wait for the next pump: a click
+    // quicker than a frame is still seen held for one frame by whatever polls the pointer.
     void PumpEvents(ui::PointerSource& pointer);
-    // One event, as PumpEvents handles it.
+    // One event, as PumpEvents handles it (a release is never held back here).
     void HandleEvent(const SDL_Event& event, ui::PointerSource& pointer);
 
     // True once the window was closed (or the desktop session asked the program to quit).
@@ -96,6 +98,10 @@ private:
     void HandleWindowEvent(const SDL_Event& event, ui::PointerSource& pointer);
     void HandleKey(const SDL_Event& event);
     void SetPaused(bool paused, ui::PointerSource& pointer);
+    // A press of the finger (the mouse, or one touch) at a screen position.
+    void PressFinger(glm::vec2 position, ui::PointerSource& pointer);
+    // Whether the event lifts the finger that is down now.
+    bool LiftsFinger(const SDL_Event& event) const;
 
     std::unique_ptr<render::GlContext> _context;
     std::optional<std::filesystem::path> _sizeFile;
@@ -110,6 +116,10 @@ private:
     bool _mouseDown = false;
     std::optional<std::int64_t> _finger;
     glm::vec2 _lastPosition{0.0f};
+    // The finger went down during the current pump.
+    bool _pressedThisPump = false;
+    // Where the events held back by the last pump begin (the finger's release), handled first by the next one.
+    std::unique_ptr<SDL_Event> _heldEvent;
 };
 
 }  // namespace engine::window

@@ -141,8 +141,40 @@ TEST_F(WindowEvents, TheLeftMouseButtonIsTheFingerInPixelsWithYUp) {
     Mouse(SDL_MOUSEBUTTONUP, 5, 5, SDL_BUTTON_RIGHT);
     Mouse(SDL_MOUSEBUTTONUP, 40, 200);
     Mouse(SDL_MOUSEMOTION, 70, 70);
-    EXPECT_EQ(Pump(), (std::vector<Seen>{{Kind::Down, {10, 380}}, {Kind::Move, {30, 340}}, {Kind::Up, {40, 200}}}));
+    EXPECT_EQ(Pump(), (std::vector<Seen>{{Kind::Down, {10, 380}}, {Kind::Move, {30, 340}}}));
+    EXPECT_EQ(Pump(), (std::vector<Seen>{{Kind::Up, {40, 200}}}));
     EXPECT_FALSE(pointer.isPressed());
+}
+
+// Whatever polls the pointer once a frame sees a click quicker than a frame held for one frame; what came after
+// the release waits with it, in order.
+TEST_F(WindowEvents, AClickWithinOneFrameIsHeldForAFrame) {
+    Mouse(SDL_MOUSEBUTTONDOWN, 10, 20);
+    Mouse(SDL_MOUSEBUTTONUP, 10, 20);
+    Key(SDLK_ESCAPE);
+    Mouse(SDL_MOUSEBUTTONDOWN, 50, 60);
+    Mouse(SDL_MOUSEBUTTONUP, 50, 60);
+    Mouse(SDL_MOUSEBUTTONDOWN, 70, 80);
+    EXPECT_EQ(Pump(), (std::vector<Seen>{{Kind::Down, {10, 380}}}));
+    EXPECT_TRUE(pointer.isPressed());
+    EXPECT_EQ(Pump(), (std::vector<Seen>{{Kind::Up, {10, 380}}, {Kind::Down, {50, 340}}}));
+    EXPECT_TRUE(pointer.isPressed());
+    EXPECT_EQ(Pump(), (std::vector<Seen>{{Kind::Up, {50, 340}}, {Kind::Down, {70, 320}}}));
+    EXPECT_EQ(Pump(), std::vector<Seen>{});
+    EXPECT_TRUE(pointer.isPressed());
+}
+
+// A press on a window whose focus notice comes late (a window manager focuses on the click) is not ended by it.
+TEST_F(WindowEvents, APressWhilePausedResumesBeforeItGoesDown) {
+    Window(SDL_WINDOWEVENT_FOCUS_LOST);
+    Mouse(SDL_MOUSEBUTTONDOWN, 10, 20);
+    Window(SDL_WINDOWEVENT_FOCUS_GAINED);
+    Mouse(SDL_MOUSEMOTION, 20, 20);
+    EXPECT_EQ(Pump(),
+              (std::vector<Seen>{
+                  {Kind::Pause, {0, 0}}, {Kind::Resume, {0, 0}}, {Kind::Down, {10, 380}}, {Kind::Move, {20, 380}}}));
+    EXPECT_FALSE(window->paused());
+    EXPECT_TRUE(pointer.isPressed());
 }
 
 TEST_F(WindowEvents, OneTouchAtATimeAndNeverAlongsideTheMouse) {
@@ -155,9 +187,8 @@ TEST_F(WindowEvents, OneTouchAtATimeAndNeverAlongsideTheMouse) {
     Finger(SDL_FINGERUP, 7, 0.75f, 1.0f);
     Mouse(SDL_MOUSEBUTTONUP, 1, 1);
     Finger(SDL_FINGERDOWN, 8, 0.0f, 0.0f);  // free again
-    EXPECT_EQ(Pump(),
-              (std::vector<Seen>{
-                  {Kind::Down, {100, 300}}, {Kind::Move, {50, 200}}, {Kind::Up, {150, 0}}, {Kind::Down, {0, 400}}}));
+    EXPECT_EQ(Pump(), (std::vector<Seen>{{Kind::Down, {100, 300}}, {Kind::Move, {50, 200}}}));
+    EXPECT_EQ(Pump(), (std::vector<Seen>{{Kind::Up, {150, 0}}, {Kind::Down, {0, 400}}}));
 }
 
 TEST_F(WindowEvents, LosingFocusPausesOnceAndLiftsTheHeldFinger) {
