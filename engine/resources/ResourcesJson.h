@@ -1,6 +1,7 @@
 #pragma once
 // Typed loading for Resources and field helpers for content loaders. Pulls in <nlohmann/json.hpp>:
 // include it only in .cpp files.
+#include <cmath>
 #include <cstdint>
 #include <exception>
 #include <limits>
@@ -44,7 +45,12 @@ T ConvertField(const nlohmann::json& value, const std::string& file, const std::
     } else if constexpr (std::is_floating_point_v<T>) {
         if (!value.is_number())
             throw ContentError(file, field, std::string("expected a number, found ") + value.type_name());
-        return value.get<T>();
+        // A number beyond T's range (1e39 for a float) would read as infinite, which no authored value means;
+        // comparing as double first also keeps the narrowing conversion defined.
+        const double number = value.get<double>();
+        if (!std::isfinite(number) || std::fabs(number) > static_cast<double>(std::numeric_limits<T>::max()))
+            throw ContentError(file, field, "expected a finite number, found " + value.dump());
+        return static_cast<T>(number);
     } else {
         try {
             return value.get<T>();
@@ -67,6 +73,13 @@ inline const nlohmann::json* FindField(const nlohmann::json& object, std::string
 }
 
 }  // namespace detail
+
+// A value already in hand (an array element, say) converted to T under the same rules as RequireField: booleans,
+// integers and numbers must be what they claim and fit T, and a number must be finite. ContentError names the field.
+template <typename T>
+T ConvertValue(const nlohmann::json& value, std::string_view file, const std::string& field) {
+    return detail::ConvertField<T>(value, std::string(file), field);
+}
 
 // The field `name` of a JSON object, converted to T; ContentError naming file and field when the
 // object lacks it or it has the wrong type or range. `where` prefixes the field in messages ("adjust").

@@ -1,6 +1,5 @@
 #include "game/levels/ContentJson.h"
 
-#include <cmath>
 #include <nlohmann/json.hpp>
 
 #include "engine/core/Material.h"
@@ -18,7 +17,7 @@ glm::vec3 ToVec3(const nlohmann::json& value, const std::string& file, const std
         const auto& c = value[static_cast<std::size_t>(i)];
         if (!c.is_number())
             throw engine::resources::ContentError(file, field, "expected numbers, found " + value.dump());
-        point[i] = c.get<float>();
+        point[i] = engine::resources::ConvertValue<float>(c, file, field);
     }
     return point;
 }
@@ -34,11 +33,12 @@ engine::Color ToColor(const nlohmann::json& value, const std::string& file, cons
     float channels[4] = {0, 0, 0, 1};
     for (std::size_t i = 0; i < value.size(); ++i) {
         const auto& c = value[i];
-        if (!c.is_number() || c.get<float>() < 0.0f || c.get<float>() > 1.0f) {
+        // Compared as double: a huge number must not be narrowed to float before it is refused.
+        if (!c.is_number() || !(c.get<double>() >= 0.0 && c.get<double>() <= 1.0)) {
             throw engine::resources::ContentError(file, field,
                                                   "channels must be numbers in 0..1, found " + value.dump());
         }
-        channels[i] = c.get<float>();
+        channels[i] = static_cast<float>(c.get<double>());
     }
     return engine::Color(channels[0], channels[1], channels[2], channels[3]);
 }
@@ -61,9 +61,9 @@ std::shared_ptr<engine::Material> ToMaterial(const nlohmann::json& value, const 
 }
 
 float ToDegrees(const nlohmann::json& value, const std::string& file, const std::string& field) {
-    if (!value.is_number() || !std::isfinite(value.get<double>()))
+    if (!value.is_number())
         throw engine::resources::ContentError(file, field, "expected an angle in degrees, found " + value.dump());
-    return value.get<float>();
+    return engine::resources::ConvertValue<float>(value, file, field);
 }
 
 std::string FieldName(std::string_view where, std::string_view name) {

@@ -14,7 +14,7 @@ class Material;
 
 namespace clackway::ContentJson {
 
-// A point written as [x, y, z]; anything else throws ContentError naming the file and field.
+// A point written as [x, y, z] of finite numbers; anything else throws ContentError naming the file and field.
 glm::vec3 ToVec3(const nlohmann::json& value, const std::string& file, const std::string& field);
 
 // A colour written as [r, g, b] or [r, g, b, a] with channels in 0..1, or as "#RRGGBB" / "#RRGGBBAA";

@@ -10,8 +10,9 @@ namespace clackway {
 
 class LevelMasterVO {
 public:
-    // Copies the points. Throws ArgumentError ("linePoints") for fewer than two points: the start and goal
-    // poses need a first and a last segment.
+    // Copies the points. Throws ArgumentError ("linePoints") for fewer than two points (the start and goal
+    // poses need a first and a last segment) or a point that is not finite, and ("goalWidth") for a width that
+    // is not finite.
     LevelMasterVO(std::span<const glm::vec3> linePoints, std::string stageTemplate, float goalWidth);
 
     std::span<const glm::vec3> linePoints() const { return _linePoints; }

@@ -42,9 +42,10 @@ glm::vec3 Size(const nlohmann::json& json, std::string_view name, const std::str
     if (!v.is_array() || v.size() != 3) throw ContentError(file, where, "expected [width, height, thickness]");
     glm::vec3 size;
     for (int i = 0; i < 3; ++i) {
-        if (!v[static_cast<std::size_t>(i)].is_number() || v[static_cast<std::size_t>(i)].get<float>() <= 0.0f)
+        if (!v[static_cast<std::size_t>(i)].is_number())
             throw ContentError(file, where, "expected three positive numbers");
-        size[i] = v[static_cast<std::size_t>(i)].get<float>();
+        size[i] = engine::resources::ConvertValue<float>(v[static_cast<std::size_t>(i)], file, where);
+        if (size[i] <= 0.0f) throw ContentError(file, where, "expected three positive numbers");
     }
     return size;
 }

@@ -6,6 +6,8 @@
 #include <glm/vec3.hpp>
 #include <memory>
 #include <optional>
+#include <span>
+#include <string>
 #include <string_view>
 
 #include "engine/core/Component.h"
@@ -76,13 +78,31 @@ public:
 
         // Reads a remotely supplied record: a JSON object whose members are the field names above (with their
         // underscore) and whose values are numbers. Absent, empty or blank text, or an empty object ("{}"), gives none;
-        // members left out keep the fresh record's values. Text that does not parse, is not an object or has a member
-        // that is not a number is logged as an error and gives none.
+        // members left out keep the fresh record's values. Text that does not parse, is not an object, has a member
+        // that is not a number or gives a record that breaks a rule of FirstFault is logged as an error and gives none.
         static std::optional<Settings> FromJSON(std::string_view json);
+
+        // A rule the values break: the field's JSON key ("_minSwipeDistance") and what is wrong with it.
+        struct Fault {
+            std::string_view field;
+            std::string detail;
+        };
+        // The first rule these values break, or nothing: every field finite and not negative, a spacing above 0, and
+        // a dead zone no longer than the steering length of top speed. The settings asset and the remote record are
+        // both held to it.
+        std::optional<Fault> FirstFault() const;
 
         bool operator==(const Settings&) const = default;
 
     private:
+        // A field with its JSON key.
+        struct Member {
+            std::string_view key;
+            float Settings::*field;
+        };
+        // Every field, in declaration order.
+        static std::span<const Member> Members();
+
         float _minMoveSpeed = 0.0f;
         float _maxMoveSpeed = 0.0f;
         float _minSwipeDistance = 0.0f;

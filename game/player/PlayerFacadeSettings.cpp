@@ -1,4 +1,7 @@
-// PlayerFacade::Settings::FromJSON lives apart from the facade so that only this file pays for the JSON parser.
+// PlayerFacade::Settings' reading and rules live apart from the facade so that only this file pays for the JSON
+// parser.
+#include <fmt/format.h>
+
 #include <cctype>
 #include <cmath>
 #include <limits>
@@ -43,18 +46,9 @@ std::optional<PlayerFacade::Settings> PlayerFacade::Settings::FromJSON(std::stri
     if (parsed.empty()) return std::nullopt;
 
     Settings settings;
-    const std::pair<const char*, float Settings::*> fields[] = {
-        {"_minMoveSpeed", &Settings::_minMoveSpeed},
-        {"_maxMoveSpeed", &Settings::_maxMoveSpeed},
-        {"_minSwipeDistance", &Settings::_minSwipeDistance},
-        {"_maxSwipeDistance", &Settings::_maxSwipeDistance},
-        {"_maxInputDistanceBetweenStartAndCurrent", &Settings::_maxInputDistanceBetweenStartAndCurrent},
-        {"_maxDegreesDeltaPerSec", &Settings::_maxDegreesDeltaPerSec},
-        {"_distanceBetweenDominoes", &Settings::_distanceBetweenDominoes},
-    };
     // Unknown members are ignored, as the engine's object reader does; a known member that is not a number that
     // fits a float would give a record nobody asked for, so the whole text is refused.
-    for (const auto& [name, field] : fields) {
+    for (const auto& [name, field] : Members()) {
         const auto member = parsed.find(name);
         if (member == parsed.end()) continue;
         const bool fits = member->is_number() &&
@@ -64,9 +58,43 @@ std::optional<PlayerFacade::Settings> PlayerFacade::Settings::FromJSON(std::stri
                                name, member->dump());
             return std::nullopt;
         }
-        settings.*field = member->get<float>();
+        settings.*field = static_cast<float>(member->get<double>());
+    }
+    // A record the settings asset could not hold either (a spacing of 0 would put a domino down every frame) is
+    // refused whole, so the asset's record stays in force.
+    if (const auto fault = settings.FirstFault()) {
+        engine::Log::Error("PlayerFacade.Settings: ignoring the remote player settings: member {} {}", fault->field,
+                           fault->detail);
+        return std::nullopt;
     }
     return settings;
+}
+
+std::span<const PlayerFacade::Settings::Member> PlayerFacade::Settings::Members() {
+    static constexpr Member MEMBERS[] = {
+        {"_minMoveSpeed", &Settings::_minMoveSpeed},
+        {"_maxMoveSpeed", &Settings::_maxMoveSpeed},
+        {"_minSwipeDistance", &Settings::_minSwipeDistance},
+        {"_maxSwipeDistance", &Settings::_maxSwipeDistance},
+        {"_maxInputDistanceBetweenStartAndCurrent", &Settings::_maxInputDistanceBetweenStartAndCurrent},
+        {"_maxDegreesDeltaPerSec", &Settings::_maxDegreesDeltaPerSec},
+        {"_distanceBetweenDominoes", &Settings::_distanceBetweenDominoes},
+    };
+    return MEMBERS;
+}
+
+std::optional<PlayerFacade::Settings::Fault> PlayerFacade::Settings::FirstFault() const {
+    for (const auto& [name, field] : Members()) {
+        const float value = this->*field;
+        if (!std::isfinite(value)) return Fault{name, "must be a finite number"};
+        if (value < 0.0f) return Fault{name, fmt::format("cannot be negative, found {}", value)};
+    }
+    if (!(_distanceBetweenDominoes > 0.0f))
+        return Fault{"_distanceBetweenDominoes", "must be above 0: every frame would put a domino down"};
+    if (_minSwipeDistance > _maxSwipeDistance)
+        return Fault{"_minSwipeDistance",
+                     fmt::format("({}) cannot be above _maxSwipeDistance ({})", _minSwipeDistance, _maxSwipeDistance)};
+    return std::nullopt;
 }
 
 }  // namespace clackway

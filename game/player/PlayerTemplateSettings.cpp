@@ -15,7 +15,7 @@ glm::vec3 Vec3(const nlohmann::json& v, const std::string& file, const std::stri
     glm::vec3 out;
     for (std::size_t i = 0; i < 3; ++i) {
         if (!v[i].is_number()) throw ContentError(file, where, "expected three numbers");
-        out[static_cast<int>(i)] = v[i].get<float>();
+        out[static_cast<int>(i)] = engine::resources::ConvertValue<float>(v[i], file, where);
     }
     return out;
 }

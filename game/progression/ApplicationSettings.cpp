@@ -26,16 +26,20 @@ float RequireFloat(const nlohmann::json& object, std::string_view name, const st
 constexpr float ANY = -INFINITY;
 
 PlayerFacade::Settings ReadPlayerSettings(const nlohmann::json& json, const std::string& file, const std::string& at) {
-    // Read one by one so that the first faulty field in the file is the one reported.
-    const float minMoveSpeed = RequireFloat(json, "_minMoveSpeed", file, at, 0.0f);
-    const float maxMoveSpeed = RequireFloat(json, "_maxMoveSpeed", file, at, 0.0f);
-    const float minSwipeDistance = RequireFloat(json, "_minSwipeDistance", file, at, 0.0f);
-    const float maxSwipeDistance = RequireFloat(json, "_maxSwipeDistance", file, at, 0.0f);
-    const float maxInputDistance = RequireFloat(json, "_maxInputDistanceBetweenStartAndCurrent", file, at, 0.0f);
-    const float maxDegreesDeltaPerSec = RequireFloat(json, "_maxDegreesDeltaPerSec", file, at, 0.0f);
-    const float distanceBetweenDominoes = RequireFloat(json, "_distanceBetweenDominoes", file, at, 0.0f, false);
-    return PlayerFacade::Settings(minMoveSpeed, maxMoveSpeed, minSwipeDistance, maxSwipeDistance, maxInputDistance,
-                                  maxDegreesDeltaPerSec, distanceBetweenDominoes);
+    // Read one by one so that the first field in the file that is missing or not a number is the one reported.
+    const float minMoveSpeed = RequireField<float>(json, "_minMoveSpeed", file, at);
+    const float maxMoveSpeed = RequireField<float>(json, "_maxMoveSpeed", file, at);
+    const float minSwipeDistance = RequireField<float>(json, "_minSwipeDistance", file, at);
+    const float maxSwipeDistance = RequireField<float>(json, "_maxSwipeDistance", file, at);
+    const float maxInputDistance = RequireField<float>(json, "_maxInputDistanceBetweenStartAndCurrent", file, at);
+    const float maxDegreesDeltaPerSec = RequireField<float>(json, "_maxDegreesDeltaPerSec", file, at);
+    const float distanceBetweenDominoes = RequireField<float>(json, "_distanceBetweenDominoes", file, at);
+    PlayerFacade::Settings settings(minMoveSpeed, maxMoveSpeed, minSwipeDistance, maxSwipeDistance, maxInputDistance,
+                                    maxDegreesDeltaPerSec, distanceBetweenDominoes);
+    // The same rules as a remote record, so that neither source can give the player what the other refuses.
+    if (const auto fault = settings.FirstFault())
+        throw ContentError(file, at + "." + std::string(fault->field), fault->detail);
+    return settings;
 }
 
 ContinueSettings ReadContinueSettings(const nlohmann::json& json, const std::string& file, const std::string& at) {

@@ -3,6 +3,7 @@
 #include <limits>
 #include <nlohmann/json.hpp>
 #include <stdexcept>
+#include <string>
 
 namespace clackway {
 
@@ -14,6 +15,13 @@ std::int32_t SaveDataJson::Int32(const nlohmann::json& json, std::string_view na
     const auto it = json.find(name);
     if (it == json.end()) return fresh;
     return AsInt32(*it, name);
+}
+
+std::int32_t SaveDataJson::Int32AtLeast(const nlohmann::json& json, std::string_view name, std::int32_t fresh,
+                                        std::int32_t minimum) {
+    const std::int32_t value = Int32(json, name, fresh);
+    if (value < minimum) throw std::runtime_error(Describe(name, "is below " + std::to_string(minimum)));
+    return value;
 }
 
 std::int32_t SaveDataJson::AsInt32(const nlohmann::json& value, std::string_view name) {
@@ -36,6 +44,12 @@ std::string SaveDataJson::String(const nlohmann::json& json, std::string_view na
     if (it == json.end()) return std::string(fresh);
     if (!it->is_string()) throw std::runtime_error(Describe(name, "is not text"));
     return it->get<std::string>();
+}
+
+std::string SaveDataJson::NonEmptyString(const nlohmann::json& json, std::string_view name, std::string_view fresh) {
+    std::string text = String(json, name, fresh);
+    if (text.empty()) throw std::runtime_error(Describe(name, "is empty"));
+    return text;
 }
 
 std::optional<std::string> SaveDataJson::OptionalString(const nlohmann::json& json, std::string_view name) {

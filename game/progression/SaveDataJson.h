@@ -16,7 +16,12 @@ public:
 
     // A missing member keeps the fresh value, as records stored by an older version lack newer members.
     static std::int32_t Int32(const nlohmann::json& json, std::string_view name, std::int32_t fresh);
+    // Like Int32, and a stored value below minimum is refused as well.
+    static std::int32_t Int32AtLeast(const nlohmann::json& json, std::string_view name, std::int32_t fresh,
+                                     std::int32_t minimum);
     static std::string String(const nlohmann::json& json, std::string_view name, std::string_view fresh);
+    // Like String, and stored empty text is refused as well.
+    static std::string NonEmptyString(const nlohmann::json& json, std::string_view name, std::string_view fresh);
     // Absent or null both read as "no value".
     static std::optional<std::string> OptionalString(const nlohmann::json& json, std::string_view name);
     // The member as an array, or null when it is missing.

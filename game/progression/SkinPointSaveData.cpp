@@ -21,8 +21,9 @@ struct SkinPointSaveDataJson {
         SaveDataJson::RequireObject(json);
         SkinPointSaveData record;
         record._currentSkinCode = SaveDataJson::OptionalString(json, "_currentSkinCode");
-        record._point = SaveDataJson::Int32(json, "_point", record._point);
-        record._previewCount = SaveDataJson::Int32(json, "_previewCount", record._previewCount);
+        // Points are only ever added and gauges only counted up, so a negative value was not written by the game.
+        record._point = SaveDataJson::Int32AtLeast(json, "_point", record._point, 0);
+        record._previewCount = SaveDataJson::Int32AtLeast(json, "_previewCount", record._previewCount, 0);
         return record;
     }
 };

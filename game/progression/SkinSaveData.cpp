@@ -23,10 +23,13 @@ struct SkinSaveDataJson {
     static SkinSaveData FromJson(const nlohmann::json& json) {
         SaveDataJson::RequireObject(json);
         SkinSaveData record;
-        record._keyCount = SaveDataJson::Int32(json, "_keyCount", record._keyCount);
-        record._currentSkinCode = SaveDataJson::String(json, "_currentSkinCode", record._currentSkinCode);
-        record._nextSkinIndex = SaveDataJson::Int32(json, "_nextSkinIndex", record._nextSkinIndex);
-        record._rouletteCount = SaveDataJson::Int32(json, "_rouletteCount", record._rouletteCount);
+        // The game never stores a negative count, an unnamed skin or an index below "no target"; such an entry was
+        // not written by it and is set aside whole.
+        record._keyCount = SaveDataJson::Int32AtLeast(json, "_keyCount", record._keyCount, 0);
+        record._currentSkinCode = SaveDataJson::NonEmptyString(json, "_currentSkinCode", record._currentSkinCode);
+        record._nextSkinIndex =
+            SaveDataJson::Int32AtLeast(json, "_nextSkinIndex", record._nextSkinIndex, SkinSaveData::NO_NEXT_SKIN_INDEX);
+        record._rouletteCount = SaveDataJson::Int32AtLeast(json, "_rouletteCount", record._rouletteCount, 0);
         if (const nlohmann::json* codes = SaveDataJson::Array(json, "_skinCodes")) {
             record._skinCodes.clear();
             for (const auto& code : *codes) {
@@ -39,6 +42,8 @@ struct SkinSaveDataJson {
                 else
                     record._skinCodes.push_back(text);
             }
+            // Every record the game writes owns at least the default skin.
+            if (record._skinCodes.empty()) throw std::runtime_error(SaveDataJson::Describe("_skinCodes", "is empty"));
         }
         return record;
     }

@@ -15,6 +15,8 @@ namespace clackway {
 class SkinSaveData {
 public:
     static constexpr std::string_view KEY = "Skin";
+    // The nextSkinIndex stored once every key-unlockable skin is owned: the chest room has no target.
+    static constexpr std::int32_t NO_NEXT_SKIN_INDEX = -1;
 
     // A fresh record: no keys, the default skin owned and applied.
     SkinSaveData();

@@ -29,7 +29,7 @@ public:
     explicit ThirdPartySdkSettings(Adjust adjust) : _adjust(std::move(adjust)) {}
 
     // The settings from the content folder; throws engine::resources::ContentError naming the file and the field
-    // when they are missing or malformed (a later call tries again).
+    // when they are missing or malformed, an empty token included (a later call tries again).
     static const ThirdPartySdkSettings& Instance();
     // Reads the settings from the given resource path of the process-wide resources.
     static ThirdPartySdkSettings Load(std::string_view path = RESOURCE_PATH);

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdlib>
 #include <fstream>
 #include <nlohmann/json.hpp>
@@ -142,6 +143,34 @@ TEST_F(ResourcesTest, FieldErrorsNameFileAndField) {
     const SdkSettings& settings = _resources.Load<SdkSettings>("ThirdPartySdkSettings", ReadSdkSettings);
     EXPECT_EQ(settings.androidAppToken, "tok");
     EXPECT_EQ(settings.retries, 3);
+}
+
+// Every loader reads its numbers through these helpers, so a float field cannot come out infinite anywhere.
+TEST_F(ResourcesTest, FloatFieldsAreFiniteNumbersThatFitTheirType) {
+    const nlohmann::json values = nlohmann::json::parse(
+        R"({"big": 1e39, "floatMax": 3.4e38, "negativeBig": -1e39, "whole": 7, "flag": true, "text": "1"})");
+    const struct {
+        const char* name;
+        bool asFloat;
+        bool asDouble;
+    } cases[] = {{"big", false, true},  {"floatMax", true, true}, {"negativeBig", false, true},
+                 {"whole", true, true}, {"flag", false, false},   {"text", false, false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        if (c.asFloat) {
+            EXPECT_TRUE(std::isfinite(RequireField<float>(values, c.name, "f.json")));
+        } else {
+            const ContentError error = Catch([&] { (void)RequireField<float>(values, c.name, "f.json", "tuning"); });
+            EXPECT_EQ(error.field(), std::string("tuning.") + c.name);
+        }
+        if (c.asDouble)
+            EXPECT_TRUE(std::isfinite(OptionalField<double>(values, c.name, "f.json", 0.0)));
+        else
+            EXPECT_THROW((void)OptionalField<double>(values, c.name, "f.json", 0.0), ContentError);
+    }
+    // An array element read on its own follows the same rules.
+    EXPECT_EQ(Catch([&] { (void)ConvertValue<float>(values["big"], "f.json", "points[2]"); }).field(), "points[2]");
+    EXPECT_EQ(ConvertValue<float>(values["whole"], "f.json", "points[0]"), 7.0f);
 }
 
 TEST_F(ResourcesTest, AnyConversionFailureBecomesAContentErrorNamingTheFile) {

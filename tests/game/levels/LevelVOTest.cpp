@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <glm/gtc/quaternion.hpp>
+#include <limits>
 #include <vector>
 
 #include "engine/core/Errors.h"
@@ -37,6 +38,28 @@ TEST(LevelMasterVOTest, RejectsPathsWithoutASegment) {
     const std::vector<glm::vec3> one{{0, 0, 0}};
     EXPECT_THROW(LevelMasterVO(one, "Stages/Stage01", 1.0f), engine::ArgumentError);
     EXPECT_THROW(LevelMasterVO({}, "Stages/Stage01", 1.0f), engine::ArgumentError);
+}
+
+TEST(LevelMasterVOTest, RejectsAPointOrGoalWidthThatIsNotFinite) {
+    const float inf = std::numeric_limits<float>::infinity();
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    const struct {
+        glm::vec3 last;
+        float goalWidth;
+        const char* param;
+    } cases[] = {{{0, 0, inf}, 1.0f, "linePoints"},
+                 {{nan, 0, 1}, 1.0f, "linePoints"},
+                 {{0, 0, 1}, inf, "goalWidth"},
+                 {{0, 0, 1}, nan, "goalWidth"}};
+    for (const auto& c : cases) {
+        const std::vector<glm::vec3> points{{0, 0, 0}, c.last};
+        try {
+            LevelMasterVO(points, "Stages/Stage01", c.goalWidth);
+            ADD_FAILURE() << "accepted " << c.param;
+        } catch (const engine::ArgumentError& error) {
+            EXPECT_EQ(error.paramName(), c.param);
+        }
+    }
 }
 
 TEST(LevelVOTest, NumberCountsProgressAndPassesTheMasterThrough) {

@@ -141,6 +141,11 @@ TEST_F(DominoSkinModelsTest, ABadFieldIsLoggedAndTakesItsDefaultButFailsTheStric
         {"size", "[0.6, -1, 0.1]", pieceSize},
         {"size", "[0.6, 1e39, 0.1]", pieceSize},  // beyond a float: infinite
         {"size", "0.6", pieceSize},
+        {"size", "[0.6, true, 0.1]", pieceSize},
+        {"size", "[-0.6, -1.0, -0.1]", pieceSize},
+        {"size", "[-1e39, 1.0, 0.1]", pieceSize},
+        {"bevel", "true", sharp},
+        {"bevel", "1e39", sharp},
         {"color", "\"red\"", white},
         {"accentColor", "[0, 0, 1]", sameAccent},
     };

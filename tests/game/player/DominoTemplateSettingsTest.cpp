@@ -59,5 +59,23 @@ TEST(DominoTemplateSettingsTest, StepCountsAreWholeNumbersWithinTheirBounds) {
     std::filesystem::remove_all(root);
 }
 
+TEST(DominoTemplateSettingsTest, ASizeBeyondAFloatIsRefusedNamingTheField) {
+    nlohmann::json json =
+        nlohmann::json::parse(engine::resources::Resources::Instance().LoadText(DominoTemplateSettings::RESOURCE_PATH));
+    const std::filesystem::path root = std::filesystem::temp_directory_path() / "clackway_domino_settings_size";
+    std::filesystem::remove_all(root);
+    std::filesystem::create_directories(root / "settings");
+    json["piece"]["size"] = {0.6, 1e39, 0.15};
+    std::ofstream(root / "settings" / "domino.json") << json.dump();
+    engine::resources::Resources resources(root);
+    try {
+        (void)DominoTemplateSettings::Load(resources);
+        ADD_FAILURE() << "accepted";
+    } catch (const engine::resources::ContentError& error) {
+        EXPECT_EQ(error.field(), "piece.size");
+    }
+    std::filesystem::remove_all(root);
+}
+
 }  // namespace
 }  // namespace clackway

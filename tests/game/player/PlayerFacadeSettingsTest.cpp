@@ -53,5 +53,38 @@ TEST(PlayerFacadeSettingsTest, UnreadableTextLogsAnErrorAndGivesNoRecord) {
     engine::Log::SetConsoleEnabled(true);
 }
 
+// The remote record is held to the settings asset's rules: one that breaks them is ignored with an error naming the
+// member, and the asset's record stays in force.
+TEST(PlayerFacadeSettingsTest, ARecordBreakingTheSharedRulesIsRefusedNamingTheMember) {
+    engine::Log::SetConsoleEnabled(false);
+    const struct {
+        const char* json;
+        const char* member;
+    } cases[] = {
+        {R"({"_distanceBetweenDominoes": 0})", "_distanceBetweenDominoes"},
+        {R"({"_distanceBetweenDominoes": -0.3})", "_distanceBetweenDominoes"},
+        {R"({"_maxMoveSpeed": 4})", "_distanceBetweenDominoes"},  // the spacing left at its fresh 0
+        {R"({"_minMoveSpeed": -1, "_distanceBetweenDominoes": 0.3})", "_minMoveSpeed"},
+        {R"({"_maxMoveSpeed": -4, "_distanceBetweenDominoes": 0.3})", "_maxMoveSpeed"},
+        {R"({"_maxDegreesDeltaPerSec": -90, "_distanceBetweenDominoes": 0.3})", "_maxDegreesDeltaPerSec"},
+        {R"({"_minSwipeDistance": 20, "_maxSwipeDistance": 10, "_distanceBetweenDominoes": 0.3})", "_minSwipeDistance"},
+        {R"({"_minSwipeDistance": 5, "_distanceBetweenDominoes": 0.3})", "_minSwipeDistance"},
+    };
+    for (const auto& c : cases) {
+        engine::LogCapture log;
+        EXPECT_FALSE(Settings::FromJSON(c.json)) << c.json;
+        ASSERT_EQ(log.lines().size(), 1u) << c.json;
+        EXPECT_EQ(log.lines()[0].level, engine::LogLevel::Error);
+        EXPECT_NE(log.lines()[0].text.find(c.member), std::string::npos) << log.lines()[0].text;
+    }
+    engine::Log::SetConsoleEnabled(true);
+
+    // At the edges the record stands: speeds of 0 and a dead zone as long as the steering length of top speed.
+    const auto edge = Settings::FromJSON(R"({"_minSwipeDistance": 10, "_maxSwipeDistance": 10,
+                                            "_distanceBetweenDominoes": 0.01})");
+    ASSERT_TRUE(edge);
+    EXPECT_FALSE(edge->FirstFault());
+}
+
 }  // namespace
 }  // namespace clackway

@@ -17,8 +17,12 @@ TEST(PlayerSettingsInstaller, ARemoteRecordReplacesTheProjectOneOtherwiseItStays
         const char* remote;
         bool replaced;
     };
-    const Case cases[] = {
-        {R"({"_distanceBetweenDominoes": 0.5})", true}, {"", false}, {"{}", false}, {"{broken", false}};
+    const Case cases[] = {{R"({"_distanceBetweenDominoes": 0.5})", true},
+                          {"", false},
+                          {"{}", false},
+                          {"{broken", false},
+                          {R"({"_distanceBetweenDominoes": 0})", false},
+                          {R"({"_minSwipeDistance": 4, "_distanceBetweenDominoes": 0.5})", false}};
     for (const Case& c : cases) {
         HeadlessGame game("PlayerSettingsInstaller");
         game.remoteConfig().playerSettingsOverride = c.remote;

@@ -89,6 +89,26 @@ TEST_F(BrokenApplicationSettingsTest, ErrorsNameTheField) {
                       good + "}"),
               "fixedUpdateTimestep._value");
     EXPECT_EQ(FieldOf(R"({"playerSettings": {"_minMoveSpeed": "fast"}})"), "playerSettings._minMoveSpeed");
+    // The player's record is held to the rules a remote record is held to.
+    const struct {
+        const char* from;
+        const char* to;
+        const char* field;
+    } playerFaults[] = {
+        {R"("_minSwipeDistance": 3,)", R"("_minSwipeDistance": 5,)", "playerSettings._minSwipeDistance"},
+        {R"("_maxMoveSpeed": 2,)", R"("_maxMoveSpeed": -2,)", "playerSettings._maxMoveSpeed"},
+        {R"("_distanceBetweenDominoes": 0.3)", R"("_distanceBetweenDominoes": 0)",
+         "playerSettings._distanceBetweenDominoes"},
+        {R"("_maxDegreesDeltaPerSec": 6,)", R"("_maxDegreesDeltaPerSec": 1e39,)",
+         "playerSettings._maxDegreesDeltaPerSec"},
+    };
+    for (const auto& fault : playerFaults) {
+        std::string asset = Asset(good);
+        const std::string from = fault.from;
+        ASSERT_NE(asset.find(from), std::string::npos) << from;
+        asset.replace(asset.find(from), from.size(), fault.to);
+        EXPECT_EQ(FieldOf(asset), fault.field) << fault.to;
+    }
     std::string shortOffset = Asset(good);
     shortOffset.replace(shortOffset.find("[1, 2, 3]"), 9, "[1, 2]");
     EXPECT_EQ(FieldOf(shortOffset), "gameCameraSettings._zoomOutOffset");

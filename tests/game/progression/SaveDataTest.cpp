@@ -259,6 +259,23 @@ TEST_F(SaveDataTest, RepeatedSkinCodesLoadOnceWithAWarning) {
     EXPECT_TRUE(LogHas(log, engine::LogLevel::Warning, "Candy"));
 }
 
+// The edges of what the game itself writes: the chest room's "no target", the refilled six keys, a profile that
+// owns the default skin alone, an empty gauge.
+TEST_F(SaveDataTest, ValuesTheGameWritesAtTheirEdgesKeepLoading) {
+    WriteEntry(SkinSaveData::KEY, R"({"_keyCount": 6, "_currentSkinCode": "Default", "_skinCodes": ["Default"],
+                                      "_nextSkinIndex": -1, "_rouletteCount": 0})");
+    WriteEntry(SkinPointSaveData::KEY, R"({"_currentSkinCode": null, "_point": 0, "_previewCount": 0})");
+    engine::LogCapture log;
+    const SkinSaveData& skins = SkinSaveData::Instance();
+    EXPECT_EQ(skins.keyCount(), 6);
+    EXPECT_EQ(skins.nextSkinIndex(), SkinSaveData::NO_NEXT_SKIN_INDEX);
+    EXPECT_EQ(Codes(skins), std::vector<std::string>{"Default"});
+    EXPECT_EQ(SkinPointSaveData::Instance().point(), 0);
+    EXPECT_TRUE(EntryExists(SkinSaveData::KEY));
+    EXPECT_TRUE(EntryExists(SkinPointSaveData::KEY));
+    EXPECT_FALSE(LogHas(log, engine::LogLevel::Error, ".json"));
+}
+
 struct UnreadableEntry {
     const char* name;
     std::string_view key;
@@ -318,6 +335,14 @@ INSTANTIATE_TEST_SUITE_P(
                       UnreadableEntry{"NullSkinCode", SkinSaveData::KEY, R"({"_currentSkinCode": null})"},
                       UnreadableEntry{"CodeListNotList", SkinSaveData::KEY, R"({"_skinCodes": "Default"})"},
                       UnreadableEntry{"NumberInCodeList", SkinSaveData::KEY, R"({"_skinCodes": ["Default", 3]})"},
+                      UnreadableEntry{"NegativeKeyCount", SkinSaveData::KEY, R"({"_keyCount": -1})"},
+                      UnreadableEntry{"NextSkinIndexBelowNoTarget", SkinSaveData::KEY, R"({"_nextSkinIndex": -2})"},
+                      UnreadableEntry{"NegativeRouletteCount", SkinSaveData::KEY, R"({"_rouletteCount": -1})"},
+                      UnreadableEntry{"NoSkinOwned", SkinSaveData::KEY, R"({"_skinCodes": []})"},
+                      UnreadableEntry{"EmptyAppliedSkin", SkinSaveData::KEY, R"({"_currentSkinCode": ""})"},
+                      UnreadableEntry{"NegativePoint", SkinPointSaveData::KEY, R"({"_point": -3})"},
+                      UnreadableEntry{"NegativePreviewCount", SkinPointSaveData::KEY,
+                                      R"({"_currentSkinCode": "Ice", "_previewCount": -1})"},
                       UnreadableEntry{"EvaluationAboveThree", LevelProgressSaveData::KEY,
                                       R"({"_evaluations": [{"_evaluation": 3}, {"_evaluation": 4}]})"},
                       UnreadableEntry{"EvaluationNegative", LevelProgressSaveData::KEY,

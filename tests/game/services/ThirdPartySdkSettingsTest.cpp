@@ -23,13 +23,26 @@ TEST(ThirdPartySdkSettingsTest, MalformedSettingsNameTheField) {
     const auto original = resources.contentDir();
     const auto dir = std::filesystem::temp_directory_path() / "clackway-third-party-sdk-settings-test";
     std::filesystem::create_directories(dir);
-    std::ofstream(dir / "ThirdPartySdkSettings.json") << R"({"adjust": {"iosAppToken": "x", "androidAppToken": 5}})";
     resources.setContentDir(dir);
-    try {
-        ThirdPartySdkSettings::Load();
-        ADD_FAILURE() << "expected a content error";
-    } catch (const engine::resources::ContentError& error) {
-        EXPECT_EQ(error.field(), "adjust.androidAppToken");
+    const struct {
+        const char* adjust;
+        const char* field;
+    } cases[] = {
+        {R"({"iosAppToken": "x", "androidAppToken": 5})", "adjust.androidAppToken"},
+        {R"({"iosAppToken": "x", "androidAppToken": ""})", "adjust.androidAppToken"},
+        {R"({"iosAppToken": "", "androidAppToken": ""})", "adjust.iosAppToken"},
+        {R"({"androidAppToken": "x"})", "adjust.iosAppToken"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.adjust);
+        std::ofstream(dir / "ThirdPartySdkSettings.json") << R"({"adjust": )" << c.adjust << "}";
+        resources.ClearCache();
+        try {
+            ThirdPartySdkSettings::Load();
+            ADD_FAILURE() << "expected a content error";
+        } catch (const engine::resources::ContentError& error) {
+            EXPECT_EQ(error.field(), c.field);
+        }
     }
     resources.setContentDir(original);
     std::filesystem::remove_all(dir);
