@@ -112,6 +112,7 @@ void UiRenderer::CreateGlObjects() {
 }
 
 UiRenderer::~UiRenderer() {
+    for (const auto& [name, texture] : _librarySprites) glDeleteTextures(1, &texture);
     if (_vbo) glDeleteBuffers(1, &_vbo);
     if (_vao) glDeleteVertexArrays(1, &_vao);
     if (_atlas) glDeleteTextures(1, &_atlas);
@@ -119,8 +120,23 @@ UiRenderer::~UiRenderer() {
     if (_program) glDeleteProgram(_program);
 }
 
+void UiRenderer::SyncSprites() {
+    const ui::SpriteLibrary& library = _ui.sprites();
+    if (library.version() == _spritesVersion) return;
+    library.ForEach([&](const std::string& name, const ui::SpriteImage& image, std::uint64_t version) {
+        if (version <= _spritesVersion) return;
+        GLuint& texture = _librarySprites[name];
+        if (texture) glDeleteTextures(1, &texture);
+        texture = MakeTexture(GL_RGBA8, GL_RGBA, image.width, image.height, image.rgba.data());
+        _batch.SetSpriteTexture(name, texture);
+    });
+    glBindTexture(GL_TEXTURE_2D, 0);
+    _spritesVersion = library.version();
+}
+
 void UiRenderer::DrawOverlay(glm::ivec2 drawableSize) {
     if (!_program || drawableSize.x <= 0 || drawableSize.y <= 0) return;
+    SyncSprites();
     _batch.Build(_ui.canvases());
     const auto& vertices = _batch.vertices();
     if (vertices.empty()) return;

@@ -2,12 +2,13 @@
 // Draws the UI over the 3D frame: every enabled screen-space canvas of a UI system, as UiBatch lays it out, in one
 // vertex buffer rebuilt each frame into reused storage (one draw call per run of a sprite texture). Colours are
 // display colours: sRGB encoding is off while the UI draws. Needs the GL context current when made, drawn and
-// destroyed.
+// destroyed. Pictures in the UI system's sprite library are uploaded as they appear.
 #include <cstdint>
 #include <filesystem>
 #include <glm/vec2.hpp>
 #include <memory>
 #include <string>
+#include <unordered_map>
 
 #include "engine/render/IOverlayDrawer.h"
 #include "engine/render/UiBatch.h"
@@ -46,6 +47,8 @@ public:
 
 private:
     void CreateGlObjects();
+    // Uploads the UI system's sprite pictures added or replaced since the last frame.
+    void SyncSprites();
 
     ui::UiSystem& _ui;
     std::unique_ptr<text::Font> _font;
@@ -53,6 +56,9 @@ private:
     std::uint32_t _program = 0, _vao = 0, _vbo = 0, _atlas = 0, _white = 0;
     int _screenUniform = -1;
     std::size_t _bufferBytes = 0;
+    // Textures made from the sprite library, by name, and the library version they reflect.
+    std::unordered_map<std::string, std::uint32_t> _librarySprites;
+    std::uint64_t _spritesVersion = 0;
 };
 
 }  // namespace engine::render

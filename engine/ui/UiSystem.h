@@ -12,6 +12,7 @@
 #include "engine/rx/Subject.h"
 #include "engine/ui/PointerEventData.h"
 #include "engine/ui/PointerSource.h"
+#include "engine/ui/SpriteLibrary.h"
 
 namespace engine {
 class Engine;
@@ -41,6 +42,10 @@ public:
     void SetScreenSize(glm::vec2 size);
     float displayScale() const noexcept { return _displayScale; }
     void setDisplayScale(float scale) noexcept { _displayScale = scale; }
+
+    // The pictures made in code that images can name as their sprite (the UI drawer uploads them).
+    SpriteLibrary& sprites() noexcept { return _sprites; }
+    const SpriteLibrary& sprites() const noexcept { return _sprites; }
 
     // The enabled canvases, in the order they were enabled (the renderer draws from this).
     const std::vector<Canvas*>& canvases() const noexcept { return _canvases; }
@@ -84,6 +89,7 @@ private:
     void CollectCandidates(GameObject& object, glm::vec2 point, int sortingOrder, int canvasIndex, int& depth);
 
     PointerSource _pointer;
+    SpriteLibrary _sprites;
     glm::vec2 _screenSize;
     float _displayScale = 1.0f;
     std::vector<Canvas*> _canvases;

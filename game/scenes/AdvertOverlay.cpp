@@ -62,6 +62,7 @@ AdvertCard& BuildAdvertOverlay(engine::Transform& parent) {
     engine::ui::RectTransform::On(card.gameObject()).Stretch();
     engine::ui::Image& body = CreateUiImage("AdvertBody", card.transform(), Layout(json, "body"));
     engine::ui::Text& title = CreateUiText("AdvertTitle", body.transform(), Layout(json, "title"));
+    CreateUiImage("AdvertPicture", body.transform(), Layout(json, "picture")).setRaycastTarget(false);
     CreateUiText("AdvertCaption", body.transform(), Layout(json, "caption"));
     engine::ui::Text& countdown = CreateUiText("AdvertCountdown", body.transform(), Layout(json, "countdown"));
     engine::ui::Button& close =

@@ -28,6 +28,7 @@
 #include "game/progression/RequiredSkinPointMasterAsset.h"
 #include "game/progression/SkinMastersAsset.h"
 #include "game/scenes/AdvertOverlay.h"
+#include "game/scenes/GameIcons.h"
 #include "game/scenes/GameScenes.h"
 #include "game/sound/GameSound.h"
 #include "game/sound/GameSoundSettings.h"
@@ -47,6 +48,7 @@ GameApplication::GameApplication(Options options) {
     PlayerInstaller::ConfigureLayers(*_physics);
     engine::anim::AnimationSystem::Install(*_engine);
     _ui = &engine::ui::UiSystem::Install(*_engine);
+    GameIcons::PaintInto(_ui->sprites());
     platform::AdsKitDriver::EnsureOn(*_engine);
 
     // What lives for the whole run sits on one object that no scene load destroys.

@@ -64,6 +64,7 @@
 #include "game/player/PlayerTemplateSettings.h"
 #include "game/player/TargetFollower.h"
 #include "game/progression/NewSkinInstaller.h"
+#include "game/scenes/TutorialHandMotion.h"
 #include "game/scenes/UiElementLayout.h"
 
 namespace clackway {
@@ -207,8 +208,8 @@ Hud BuildHud(engine::Scene& scene, const nlohmann::json& layout, const std::stri
 
     GameObject& buttonsObject = CreateUiObject("HeaderButtonGroup", header, read("hapticButtons"));
     buttonsObject.AddComponent<HeaderButtonGroup>();
-    engine::ui::Image& onImage = CreateUiImage("HapticOn", buttonsObject.transform(), UiElementLayout{});
-    engine::ui::Image& offImage = CreateUiImage("HapticOff", buttonsObject.transform(), UiElementLayout{});
+    engine::ui::Image& onImage = CreateUiImage("HapticOn", buttonsObject.transform(), read("hapticOn"));
+    engine::ui::Image& offImage = CreateUiImage("HapticOff", buttonsObject.transform(), read("hapticOff"));
     auto& haptic = buttonsObject.AddComponent<HapticToggleButton>();
     haptic.setOnButton(onImage.gameObject().AddComponent<engine::ui::Button>());
     haptic.setOffButton(offImage.gameObject().AddComponent<engine::ui::Button>());
@@ -231,7 +232,7 @@ Hud BuildHud(engine::Scene& scene, const nlohmann::json& layout, const std::stri
     const float spacing = RequireField<float>(layout, "keySlotSpacing", file);
     std::vector<engine::ui::Button*> slots;
     for (int i = 0; i < 3; ++i) {
-        UiElementLayout slot;
+        UiElementLayout slot = read("keySlot");
         slot.position = {(static_cast<float>(i) - 1.0f) * spacing, 0.0f};
         slot.size = {slotSize.at(0), slotSize.at(1)};
         engine::ui::Image& image = CreateUiImage("KeySlot_" + std::to_string(i), keyObject.transform(), slot);
@@ -240,7 +241,10 @@ Hud BuildHud(engine::Scene& scene, const nlohmann::json& layout, const std::stri
     keyObject.AddComponent<KeyGroup>().SetSlots(std::move(slots));
 
     GameObject& tutorialObject = CreateUiObject("TutorialGroup", root, read("tutorial"));
-    CreateUiImage("TutorialHand", tutorialObject.transform(), read("tutorialHand"));
+    engine::ui::Image& hand = CreateUiImage("TutorialHand", tutorialObject.transform(), read("tutorialHand"));
+    hand.setRaycastTarget(false);
+    hand.gameObject().AddComponent<TutorialHandMotion>(
+        TutorialHandMotion::Read(Member(layout, "tutorialHandMotion", file), file));
     CreateUiText("TutorialText", tutorialObject.transform(), read("tutorialText"));
     hud.tutorialGroup = &tutorialObject.AddComponent<TutorialGroup>();
 

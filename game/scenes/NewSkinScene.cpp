@@ -7,6 +7,7 @@
 #include "engine/core/Prefab.h"
 #include "engine/core/Scene.h"
 #include "engine/di/SceneContext.h"
+#include "engine/render/Camera.h"
 #include "engine/resources/Resources.h"
 #include "engine/resources/ResourcesJson.h"
 #include "engine/ui/Button.h"
@@ -17,9 +18,11 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "game/levels/ContentJson.h"
+#include "game/levels/Layer.h"
 #include "game/player/DominoSkinModels.h"
 #include "game/progression/new_skin/NewSkinSceneInstaller.h"
 #include "game/progression/new_skin/NewSkinSceneLoop.h"
+#include "game/scenes/SkinTurntable.h"
 #include "game/scenes/UiElementLayout.h"
 #include "game/services/RewardBasedVideoAdButton.h"
 
@@ -57,6 +60,23 @@ void BuildNewSkinScene(engine::Scene& scene, engine::di::SceneContext& context) 
     if (const auto e = parentJson.find("eulerAngles"); e != parentJson.end())
         skinParent.transform().setLocalEulerAngles(
             ContentJson::ToVec3(*e, std::string(FILE_NAME), "skinParent.eulerAngles"));
+
+    // The model turns on a stand far from the stage, seen by a camera of its own drawn over the game's.
+    skinParent.AddComponent<SkinTurntable>(
+        engine::resources::RequireField<float>(parentJson, "turnDegreesPerSecond", FILE_NAME, "skinParent"), Layer::UI);
+    const nlohmann::json& cameraJson = LayoutMember(json, "skinCamera");
+    engine::GameObject& cameraObject = scene.CreateGameObject("SkinCamera");
+    cameraObject.transform().setLocalPosition(
+        ContentJson::ToVec3(cameraJson.at("position"), std::string(FILE_NAME), "skinCamera.position"));
+    cameraObject.transform().setLocalEulerAngles(
+        ContentJson::ToVec3(cameraJson.at("eulerAngles"), std::string(FILE_NAME), "skinCamera.eulerAngles"));
+    auto& camera = cameraObject.AddComponent<engine::Camera>();
+    camera.setFieldOfView(engine::resources::RequireField<float>(cameraJson, "fieldOfView", FILE_NAME, "skinCamera"));
+    camera.setDepth(engine::resources::RequireField<float>(cameraJson, "depth", FILE_NAME, "skinCamera"));
+    camera.setClearFlags(engine::Camera::ClearFlags::SolidColor);
+    camera.setBackgroundColor(
+        ContentJson::ToColor(cameraJson.at("background"), std::string(FILE_NAME), "skinCamera.background"));
+    camera.setCullingMask(Layer::UI.mask());
 
     DominoSkinModels& models = DominoSkinModels::Instance();
     const auto defaultPath = engine::resources::RequireField<std::string>(json, "defaultSkinModel", FILE_NAME);

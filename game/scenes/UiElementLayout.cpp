@@ -27,6 +27,12 @@ glm::vec2 ToVec2(const nlohmann::json& value, std::string_view file, const std::
     return {value[0].get<float>(), value[1].get<float>()};
 }
 
+// The optional "icon" of a button's layout: a picture on the button that lets pointer events through to it.
+void AddButtonIcon(engine::Transform& button, std::string name, const nlohmann::json& layout, std::string_view file) {
+    if (!layout.contains("icon")) return;
+    CreateUiImage(std::move(name), button, UiElementLayout::ReadMember(layout, "icon", file)).setRaycastTarget(false);
+}
+
 }  // namespace
 
 glm::vec2 ReadLayoutVec2(const nlohmann::json& object, std::string_view name, std::string_view file,
@@ -40,6 +46,7 @@ glm::vec2 ReadLayoutVec2(const nlohmann::json& object, std::string_view name, st
 engine::ui::Button& CreateUiButton(std::string name, engine::Transform& parent, const nlohmann::json& layout,
                                    std::string_view file) {
     engine::ui::Image& image = CreateUiImage(name, parent, UiElementLayout::ReadMember(layout, "button", file));
+    AddButtonIcon(image.transform(), name + "Icon", layout, file);
     if (layout.contains("label"))
         CreateUiText(name + "Label", image.transform(), UiElementLayout::ReadMember(layout, "label", file))
             .setRaycastTarget(false);
@@ -66,6 +73,19 @@ UiElementLayout UiElementLayout::Read(const nlohmann::json& object, std::string_
     if (const auto c = object.find("outlineColor"); c != object.end())
         layout.outlineColor =
             ContentJson::ToColor(*c, std::string(file), ContentJson::FieldName(field, "outlineColor"));
+    layout.sprite = OptionalField<std::string>(object, "sprite", file, std::string(), field);
+    if (const auto t = object.find("type"); t != object.end()) {
+        const std::string type = t->is_string() ? t->get<std::string>() : std::string();
+        if (type == "Simple")
+            layout.imageType = static_cast<int>(engine::ui::Image::Type::Simple);
+        else if (type == "Sliced")
+            layout.imageType = static_cast<int>(engine::ui::Image::Type::Sliced);
+        else if (type == "Filled")
+            layout.imageType = static_cast<int>(engine::ui::Image::Type::Filled);
+        else
+            throw engine::resources::ContentError(std::string(file), ContentJson::FieldName(field, "type"),
+                                                  "expected \"Simple\", \"Sliced\" or \"Filled\", found " + t->dump());
+    }
     return layout;
 }
 
@@ -117,6 +137,7 @@ engine::ui::Canvas& CreateBlockingOverlay(engine::Scene& scene, std::string canv
 
 RewardBasedVideoAdButton& AddRewardedAdButton(engine::GameObject& object, std::string labelName,
                                               const nlohmann::json& layout, std::string_view file) {
+    AddButtonIcon(object.transform(), "Icon", layout, file);
     CreateUiText(std::move(labelName), object.transform(), UiElementLayout::ReadMember(layout, "label", file))
         .setRaycastTarget(false);
     engine::ui::Image& waiting = CreateUiImage("WaitingIndicator", object.transform(),
@@ -139,6 +160,8 @@ engine::ui::Image& CreateUiImage(std::string name, engine::Transform& parent, co
     engine::GameObject& object = CreateUiObject(std::move(name), parent, layout);
     auto& image = object.AddComponent<engine::ui::Image>();
     if (layout.color) image.setColor(*layout.color);
+    if (!layout.sprite.empty()) image.setSprite(layout.sprite);
+    if (layout.imageType) image.setType(static_cast<engine::ui::Image::Type>(*layout.imageType));
     return image;
 }
 

@@ -35,9 +35,12 @@ struct UiElementLayout {
     // Width of an outline around a text's glyphs (0: none), for labels over the 3D scene, and its colour.
     float outline = 0.0f;
     std::optional<engine::Color> outlineColor;
+    // The image's sprite (a name in the sprite library or a thumbnail) and how it fills its rectangle.
+    std::string sprite;
+    std::optional<int> imageType;
 
     // {"position": [x, y], "size": [w, h], "text": "...", "fontSize": n, "color": [r, g, b, a], "outline": width,
-    // "outlineColor": [r, g, b, a]}, each optional;
+    // "outlineColor": [r, g, b, a], "sprite": "Icons/Coin", "type": "Simple" | "Sliced" | "Filled"}, each optional;
     // a wrong shape throws ContentError naming the file and field.
     static UiElementLayout Read(const nlohmann::json& object, std::string_view file, std::string_view field);
     // The member `name` of object read as above; an absent member gives the defaults.
@@ -58,8 +61,9 @@ const nlohmann::json& LayoutMember(const nlohmann::json& object, std::string_vie
 engine::ui::Canvas& CreateBlockingOverlay(engine::Scene& scene, std::string canvasName, const nlohmann::json& layout,
                                           std::string_view file);
 
-// Makes the object a rewarded-advert button: a label child laid out from the layout's "label", a "WaitingIndicator"
-// child from its "waitingIndicator" (shown while no advert is ready), then the Button and the advert button on it.
+// Makes the object a rewarded-advert button: an "Icon" child from the layout's "icon" when it has one, a label
+// child laid out from the layout's "label", a "WaitingIndicator" child from its "waitingIndicator" (shown while no
+// advert is ready), then the Button and the advert button on it.
 RewardBasedVideoAdButton& AddRewardedAdButton(engine::GameObject& object, std::string labelName,
                                               const nlohmann::json& layout, std::string_view file);
 
@@ -68,8 +72,9 @@ RewardBasedVideoAdButton& AddRewardedAdButton(engine::GameObject& object, std::s
 glm::vec2 ReadLayoutVec2(const nlohmann::json& object, std::string_view name, std::string_view file,
                          std::string_view where = {});
 
-// A button from {"button": element, "label": element}: the placed image with the Button on it and, when the layout
-// has one, a label child (named name + "Label") that lets pointer events through to it.
+// A button from {"button": element, "icon": element, "label": element}: the placed image with the Button on it and,
+// when the layout has them, an icon child (name + "Icon") and a label child (name + "Label") that let pointer
+// events through to it.
 engine::ui::Button& CreateUiButton(std::string name, engine::Transform& parent, const nlohmann::json& layout,
                                    std::string_view file);
 

@@ -21,6 +21,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Screen.h"
+#include "engine/ui/SpritePainter.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UiSystem.h"
 #include "tests/engine/render/GlTestContext.h"
@@ -347,6 +348,39 @@ TEST_F(UiFixture, DrawsAnImageAndATextOffscreen) {
     }
     // "OK" at 40 px: two strokes of some 5 px around glyphs about 28 px high.
     EXPECT_GT(textPixels, 300);
+    context->SwapBuffers();
+}
+
+TEST_F(UiFixture, SpritesFromTheLibraryAreUploadedUprightAndReplacedWhenRepainted) {
+    CLACKWAY_GL_CONTEXT_OR_SKIP(context, 200, 100, 1);
+    engine::ui::UiSystem& ui = *engine::ui::UiSystem::Current();
+    // Red in the lower half of the picture, green in the upper.
+    const auto paint = [](Color lower, Color upper) {
+        engine::ui::SpritePainter painter(8, 8);
+        painter.RoundedRect({0.0f, 0.0f}, {1.0f, 0.5f}, 0.0f, lower);
+        painter.RoundedRect({0.0f, 0.5f}, {1.0f, 1.0f}, 0.0f, upper);
+        return painter.Finish();
+    };
+    ui.sprites().Add("Icons/Test", paint(Color(1, 0, 0, 1), Color(0, 1, 0, 1)));
+    Image& image = MakeImage(MakeCanvas(0), {20, 20, 60, 60}, Color::White());
+    image.setSprite("Icons/Test");
+
+    engine::render::UiRenderer renderer(ui);
+    const auto draw = [&] {
+        glViewport(0, 0, 200, 100);
+        glClearColor(0, 0, 0, 1);
+        glClear(GL_COLOR_BUFFER_BIT);
+        renderer.DrawOverlay(context->drawableSize());
+    };
+    draw();
+    ASSERT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
+    EXPECT_NE(renderer.batch().SpriteTexture("Icons/Test"), 0u);
+    EXPECT_EQ(PixelAt(50, 30), (Color32{255, 0, 0, 255}));
+    EXPECT_EQ(PixelAt(50, 70), (Color32{0, 255, 0, 255}));
+
+    ui.sprites().Add("Icons/Test", paint(Color(0, 0, 1, 1), Color(0, 0, 1, 1)));
+    draw();
+    EXPECT_EQ(PixelAt(50, 70), (Color32{0, 0, 255, 255}));
     context->SwapBuffers();
 }
 
