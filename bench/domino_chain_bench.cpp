@@ -1,11 +1,16 @@
 // Domino chain benchmarks: one iteration is one 0.02 s frame while the front of a toppling chain runs through
-// its last fifth. BareBulletChain is the plain Bullet peer with no engine around it; DominoChain is the game's own
-// chain, laid through Domino/DominoPutter and stepped as whole engine frames.
+// its last fifth. Three families side by side:
+// - BareBulletChain: plain Bullet with default stepping, every piece dynamic for ever (kept for continuity).
+// - BareBulletSettledChain: the fair peer, a hand-written Bullet loop with the game's bodies (scaffolds included),
+//   substeps and the two policies (standing pieces ignore each other until touched; toppled pieces at rest turn
+//   static), and no engine around it.
+// - DominoChain: the game's own chain, laid through Domino/DominoPutter and stepped as whole engine frames.
 #include <benchmark/benchmark.h>
 #include <btBulletDynamicsCommon.h>
 
 #include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <cstdlib>
 #include <memory>
 #include <new>
@@ -43,6 +48,25 @@ namespace {
 constexpr int TIMED_FRAMES = 100;
 
 using bench::ReportFrames;
+
+// The chain's front while it runs, without a walk over every piece each frame: the wave only moves forward, so
+// each call looks a little way past the last front (the full ChainFront still gives the reported counters).
+class FrontTracker {
+public:
+    explicit FrontTracker(int count) : _count(count) {}
+    template <typename UpOf>
+    int Advance(UpOf&& upOf) {
+        const int end = std::min(_count, _front + 64);
+        for (int i = _front; i < end; ++i)
+            if (upOf(i).y < COS_30) _front = i + 1;
+        return _front;
+    }
+
+private:
+    static constexpr float COS_30 = 0.8660254f;
+    int _count;
+    int _front = 0;
+};
 
 class BareBulletChain {
 public:
@@ -157,6 +181,357 @@ void BM_BareBulletChain(benchmark::State& state) {
     ReportFrames(state, micros);
 }
 
+// The world of the settled peer: as a careful direct program would step it, with exactly `substeps` substeps per
+// fixed step (forces held over all of them) and only the awake bodies' boxes refreshed.
+class SettledWorld final : public btDiscreteDynamicsWorld {
+public:
+    using btDiscreteDynamicsWorld::btDiscreteDynamicsWorld;
+
+    void updateAabbs() override {
+        for (int i = 0; i < m_nonStaticRigidBodies.size(); ++i)
+            if (btRigidBody* body = m_nonStaticRigidBodies[i]; body->isActive()) updateSingleAabb(body);
+    }
+
+    template <typename AfterSubstep>
+    void StepFixed(btScalar substep, int substeps, AfterSubstep&& afterSubstep) {
+        saveKinematicState(substep * btScalar(substeps));
+        applyGravity();
+        for (int i = 0; i < substeps; ++i) {
+            internalSingleStepSimulation(substep);
+            afterSubstep();
+        }
+        clearForces();
+    }
+
+    // The bodies that can move (standing and toppling pieces); settled pieces have left this list.
+    const btAlignedObjectArray<btRigidBody*>& movingBodies() const { return m_nonStaticRigidBodies; }
+};
+
+// The fair peer: the game's pieces, scaffolds, ground, world settings and push from content/, with the game's two
+// policies written straight against Bullet. Standing pieces are filtered out of each other's broadphase pairs until
+// something moving touches them or they move; a toppled piece drops its scaffold, and once it rests (asleep, or slow
+// for settleTime) it turns static and leaves the moving list. The game's chain relay is not modelled: an unbroken
+// chain never needs it.
+class BareBulletSettledChain {
+public:
+    BareBulletSettledChain(int count, const clackway::DominoTemplateSettings& shape,
+                           const clackway::ApplicationSettings& app)
+        : _world(shape.world), _layout(bench::LayDominoChain(count, 0.3f)) {
+        const auto& w = shape.world;
+        _pushForce = app.dominoSettings().pushForce();
+        _toppleCos = std::cos(glm::radians(
+            std::min(app.topplingSettings().thresholdAbsAngleX(), app.topplingSettings().thresholdAbsAngleZ())));
+        _height = shape.pieceSize.y;
+        _dispatcher = std::make_unique<btCollisionDispatcher>(&_configuration);
+        _broadphase = std::make_unique<btDbvtBroadphase>();
+        _solver = std::make_unique<btSequentialImpulseConstraintSolver>();
+        _bullet = std::make_unique<SettledWorld>(_dispatcher.get(), _broadphase.get(), _solver.get(), &_configuration);
+        _bullet->setGravity(btVector3(w.gravity.x, w.gravity.y, w.gravity.z));
+        _bullet->getSolverInfo().m_numIterations = w.solverIterations;
+        _bullet->setForceUpdateAllAabbs(false);
+        _filter.chain = this;
+        _bullet->getPairCache()->setOverlapFilterCallback(&_filter);
+        gDeactivationTime = w.deactivationTime;
+        _previousStarted = gContactStartedCallback;
+        _previousEnded = gContactEndedCallback;
+        current = this;
+        gContactStartedCallback = &BareBulletSettledChain::OnContactStarted;
+        gContactEndedCallback = nullptr;
+
+        glm::vec3 lo(1e9f), hi(-1e9f);
+        for (const auto& p : _layout) {
+            lo = glm::min(lo, p.base);
+            hi = glm::max(hi, p.base);
+        }
+        _groundShape =
+            std::make_unique<btBoxShape>(btVector3((hi.x - lo.x) * 0.5f + 5.0f, 1.0f, (hi.z - lo.z) * 0.5f + 5.0f));
+        _ground = MakeStatic(*_groundShape, btVector3((lo.x + hi.x) * 0.5f, -1.0f, (lo.z + hi.z) * 0.5f),
+                             btQuaternion::getIdentity(), shape.groundFriction, GROUND);
+
+        const glm::vec3 half = shape.pieceSize * 0.5f;
+        _pieceShape = std::make_unique<btBoxShape>(btVector3(half.x, half.y, half.z));
+        _pieceShape->setMargin(std::min(0.04f, 0.2f * std::min({half.x, half.y, half.z})));
+        const glm::vec3 scaffoldHalf = shape.scaffoldSize * 0.5f;
+        _scaffoldShape = std::make_unique<btBoxShape>(btVector3(scaffoldHalf.x, scaffoldHalf.y, scaffoldHalf.z));
+        _scaffoldShape->setMargin(std::min(0.04f, 0.2f * std::min({scaffoldHalf.x, scaffoldHalf.y, scaffoldHalf.z})));
+        _pieceShape->calculateLocalInertia(shape.pieceMass, _inertia);
+        _mass = shape.pieceMass;
+
+        _pieces.resize(_layout.size());
+        for (std::size_t i = 0; i < _layout.size(); ++i) {
+            const auto& p = _layout[i];
+            const glm::quat q = p.rotation();
+            const btQuaternion rotation(q.x, q.y, q.z, q.w);
+            Piece& piece = _pieces[i];
+            piece.scaffold = MakeStatic(*_scaffoldShape, btVector3(p.base.x, -scaffoldHalf.y, p.base.z), rotation,
+                                        shape.scaffoldFriction, SCAFFOLD);
+            btRigidBody::btRigidBodyConstructionInfo info(_mass, nullptr, _pieceShape.get(), _inertia);
+            info.m_startWorldTransform = btTransform(rotation, btVector3(p.base.x, half.y, p.base.z));
+            info.m_friction = shape.pieceFriction;
+            info.m_restitution = 0;
+            info.m_linearSleepingThreshold = w.linearSleepThreshold;
+            info.m_angularSleepingThreshold = w.angularSleepThreshold;
+            piece.body = std::make_unique<btRigidBody>(info);
+            piece.body->setUserIndex(PIECE);
+            piece.body->setUserIndex2(static_cast<int>(i));
+            _bullet->addRigidBody(piece.body.get(), 1, -1);
+        }
+        _settleLinear = w.settleLinearSpeed;
+        _settleAngular = w.settleAngularSpeed;
+        _settleTime = w.settleTime;
+        _wakeSpeed = w.standingWakeSpeed;
+        _fixedStep = w.fixedStep;
+        _substeps = w.substeps;
+    }
+
+    ~BareBulletSettledChain() {
+        for (auto& p : _pieces) {
+            _bullet->removeRigidBody(p.body.get());
+            if (p.scaffoldIn) _bullet->removeRigidBody(p.scaffold.get());
+        }
+        _bullet->removeRigidBody(_ground.get());
+        gContactStartedCallback = _previousStarted;
+        gContactEndedCallback = _previousEnded;
+        current = nullptr;
+    }
+
+    // Lets the standing chain come to rest, as a level would before the player pokes it.
+    void Settle() {
+        for (int i = 0; i < 100; ++i) Step();
+    }
+
+    // The game's poke: its push at the top of the first piece, along its facing, for one fixed step.
+    void Poke() {
+        Piece& first = _pieces.front();
+        LeaveStanding(0);
+        ProcessLeaving();
+        btRigidBody& body = *first.body;
+        const glm::vec3 f = _layout.front().forward() * _pushForce;
+        body.activate(true);
+        body.applyForce(btVector3(f.x, f.y, f.z),
+                        body.getWorldTransform().getBasis() * btVector3(0, _height * 0.5f, 0));
+    }
+
+    void Step() {
+        const btScalar sub = _fixedStep / btScalar(_substeps);
+        _bullet->StepFixed(sub, _substeps, [this] { ProcessLeaving(); });
+        AfterStep();
+    }
+
+    int Front() const {
+        return bench::ChainFront(static_cast<int>(_pieces.size()), [&](int i) { return Up(i); });
+    }
+    int Settled() const {
+        int n = 0;
+        for (const auto& p : _pieces) n += p.settled ? 1 : 0;
+        return n;
+    }
+    glm::vec3 Up(int i) const {
+        const btVector3 up = _pieces[static_cast<std::size_t>(i)].body->getWorldTransform().getBasis().getColumn(1);
+        return {up.x(), up.y(), up.z()};
+    }
+
+private:
+    enum Kind { GROUND = 1, SCAFFOLD = 2, PIECE = 3 };
+
+    struct Piece {
+        std::unique_ptr<btRigidBody> body;
+        std::unique_ptr<btRigidBody> scaffold;
+        bool standing = true;
+        bool toppled = false;
+        bool settled = false;
+        bool scaffoldIn = true;
+        float restTime = 0.0f;
+    };
+
+    struct Filter final : btOverlapFilterCallback {
+        BareBulletSettledChain* chain = nullptr;
+        bool needBroadphaseCollision(btBroadphaseProxy* p0, btBroadphaseProxy* p1) const override {
+            return chain->PairAllowed(static_cast<const btCollisionObject*>(p0->m_clientObject),
+                                      static_cast<const btCollisionObject*>(p1->m_clientObject));
+        }
+    };
+
+    // Adds the allowed pairs of a piece that has left the standing group with what its box overlaps.
+    struct PairAdder final : btBroadphaseAabbCallback {
+        BareBulletSettledChain* chain = nullptr;
+        btBroadphaseProxy* self = nullptr;
+        bool process(const btBroadphaseProxy* proxy) override {
+            if (proxy == self) return true;
+            auto* other = const_cast<btBroadphaseProxy*>(proxy);
+            btOverlappingPairCache* cache = chain->_bullet->getPairCache();
+            if (!cache->findPair(self, other)) cache->addOverlappingPair(self, other);  // the cache asks the filter
+            return true;
+        }
+    };
+
+    std::unique_ptr<btRigidBody> MakeStatic(btCollisionShape& shape, const btVector3& at, const btQuaternion& rotation,
+                                            float friction, Kind kind) {
+        btRigidBody::btRigidBodyConstructionInfo info(0, nullptr, &shape);
+        info.m_startWorldTransform = btTransform(rotation, at);
+        info.m_friction = friction;
+        info.m_restitution = 0;
+        auto body = std::make_unique<btRigidBody>(info);
+        body->setUserIndex(kind);
+        _bullet->addRigidBody(body.get(), 1, -1);
+        return body;
+    }
+
+    const Piece* PieceOf(const btCollisionObject* o) const {
+        return o->getUserIndex() == PIECE ? &_pieces[static_cast<std::size_t>(o->getUserIndex2())] : nullptr;
+    }
+
+    bool PairAllowed(const btCollisionObject* a, const btCollisionObject* b) const {
+        const int ka = a->getUserIndex();
+        const int kb = b->getUserIndex();
+        // Scaffolds hold pieces only.
+        if ((ka == SCAFFOLD && kb != PIECE) || (kb == SCAFFOLD && ka != PIECE)) return false;
+        const Piece* pa = PieceOf(a);
+        const Piece* pb = PieceOf(b);
+        if (pa && pb && pa->standing && pb->standing) return false;
+        return !a->isStaticObject() || !b->isStaticObject();
+    }
+
+    static void OnContactStarted(btPersistentManifold* const& manifold) {
+        if (current) current->ContactStarted(manifold->getBody0(), manifold->getBody1());
+    }
+
+    // A standing piece leaves its group when a moving piece touches it (the ground and scaffolds do not count).
+    void ContactStarted(const btCollisionObject* a, const btCollisionObject* b) {
+        const Piece* pa = PieceOf(a);
+        const Piece* pb = PieceOf(b);
+        if (!pa || !pb) return;
+        if (pa->standing && !pb->standing && !b->isStaticObject()) LeaveStanding(a->getUserIndex2());
+        if (pb->standing && !pa->standing && !a->isStaticObject()) LeaveStanding(b->getUserIndex2());
+    }
+
+    void LeaveStanding(int index) {
+        Piece& p = _pieces[static_cast<std::size_t>(index)];
+        if (!p.standing) return;
+        p.standing = false;
+        _leaving.push_back(index);
+    }
+
+    void ProcessLeaving() {
+        for (const int index : _leaving) {
+            btRigidBody& body = *_pieces[static_cast<std::size_t>(index)].body;
+            PairAdder adder;
+            adder.chain = this;
+            adder.self = body.getBroadphaseHandle();
+            _broadphase->aabbTest(adder.self->m_aabbMin, adder.self->m_aabbMax, adder);
+            body.activate(true);
+        }
+        _leaving.clear();
+    }
+
+    // Once a step over the bodies that can move: leave the standing group on a real motion, drop the scaffold of a
+    // toppled piece, and turn a toppled piece at rest static.
+    void AfterStep() {
+        const auto& moving = _bullet->movingBodies();
+        for (int i = 0; i < moving.size(); ++i) {
+            btRigidBody& body = *moving[i];
+            if (body.getUserIndex() != PIECE) continue;
+            const int index = body.getUserIndex2();
+            Piece& p = _pieces[static_cast<std::size_t>(index)];
+            const bool active = body.isActive();
+            if (p.standing && active &&
+                (body.getLinearVelocity().length2() > _wakeSpeed * _wakeSpeed ||
+                 body.getAngularVelocity().length2() > 4 * _wakeSpeed * _wakeSpeed))
+                LeaveStanding(index);
+            if (!p.toppled && body.getWorldTransform().getBasis().getColumn(1).y() <= _toppleCos) {
+                p.toppled = true;
+                _bullet->removeRigidBody(p.scaffold.get());
+                p.scaffoldIn = false;
+            }
+            if (!p.toppled || p.standing) continue;
+            if (!active) {
+                _settling.push_back(index);
+            } else if (body.getLinearVelocity().length() < _settleLinear &&
+                       body.getAngularVelocity().length() < _settleAngular) {
+                p.restTime += _fixedStep;
+                if (p.restTime >= _settleTime) _settling.push_back(index);
+            } else {
+                p.restTime = 0.0f;
+            }
+        }
+        ProcessLeaving();
+        for (const int index : _settling) MakeStatic(_pieces[static_cast<std::size_t>(index)]);
+        _settling.clear();
+    }
+
+    // Out of the world and back in as a static body: Bullet then files it with the fixed bodies, and its pairs
+    // with other static bodies are not made again.
+    void MakeStatic(Piece& p) {
+        btRigidBody& body = *p.body;
+        body.setLinearVelocity(btVector3(0, 0, 0));
+        body.setAngularVelocity(btVector3(0, 0, 0));
+        body.setMassProps(0, btVector3(0, 0, 0));
+        body.updateInertiaTensor();
+        body.setCollisionFlags(body.getCollisionFlags() | btCollisionObject::CF_STATIC_OBJECT);
+        body.forceActivationState(ISLAND_SLEEPING);
+        p.settled = true;
+        _bullet->removeRigidBody(&body);
+        _bullet->addRigidBody(&body, 1, -1);
+    }
+
+    static inline BareBulletSettledChain* current = nullptr;
+
+    engine::physics::PhysicsWorld::Settings _world;
+    std::vector<bench::DominoPlacement> _layout;
+    btDefaultCollisionConfiguration _configuration;
+    std::unique_ptr<btCollisionDispatcher> _dispatcher;
+    std::unique_ptr<btDbvtBroadphase> _broadphase;
+    std::unique_ptr<btSequentialImpulseConstraintSolver> _solver;
+    std::unique_ptr<SettledWorld> _bullet;
+    Filter _filter;
+    std::unique_ptr<btBoxShape> _groundShape;
+    std::unique_ptr<btRigidBody> _ground;
+    std::unique_ptr<btBoxShape> _pieceShape;
+    std::unique_ptr<btBoxShape> _scaffoldShape;
+    btVector3 _inertia{0, 0, 0};
+    float _mass = 1.0f;
+    std::vector<Piece> _pieces;
+    std::vector<int> _leaving;
+    std::vector<int> _settling;
+    float _pushForce = 0.0f;
+    float _toppleCos = 1.0f;
+    float _height = 1.0f;
+    float _settleLinear = 0.0f;
+    float _settleAngular = 0.0f;
+    float _settleTime = 0.0f;
+    float _wakeSpeed = 0.0f;
+    float _fixedStep = 0.02f;
+    int _substeps = 3;
+    ContactStartedCallback _previousStarted = nullptr;
+    ContactEndedCallback _previousEnded = nullptr;
+};
+
+void BM_BareBulletSettledChain(benchmark::State& state) {
+    const int count = static_cast<int>(state.range(0));
+    engine::resources::Resources resources(engine::resources::Resources::DefaultContentDir());
+    const auto& shape = clackway::DominoTemplateSettings::Load(resources);
+    const auto& app = clackway::ApplicationSettings::Load(resources);
+    BareBulletSettledChain chain(count, shape, app);
+    chain.Settle();
+    chain.Poke();
+    const int limit = static_cast<int>((1.5 + 0.04 * count) * 2 / 0.02);
+    int frames = 0;
+    FrontTracker front(count);
+    while (front.Advance([&](int i) { return chain.Up(i); }) < count * 8 / 10 && frames++ < limit) chain.Step();
+    state.counters["front_at_start"] = chain.Front();
+    std::vector<double> micros;
+    micros.reserve(TIMED_FRAMES);
+    for (auto _ : state) {
+        const auto t0 = std::chrono::steady_clock::now();
+        chain.Step();
+        const auto t1 = std::chrono::steady_clock::now();
+        micros.push_back(std::chrono::duration<double, std::micro>(t1 - t0).count());
+    }
+    state.counters["front_at_end"] = chain.Front();
+    state.counters["settled_at_end"] = chain.Settled();
+    ReportFrames(state, micros);
+}
+
 // The game's chain: project settings and templates from content/, pools filled while the level loads, the trail put
 // down piece by piece through a DominoPutter, then poked through Domino::PokeForward.
 class DominoChain {
@@ -222,6 +597,7 @@ public:
             return _pieces[static_cast<std::size_t>(i)]->rigidbody().transform().up();
         });
     }
+    glm::vec3 Up(int i) const { return _pieces[static_cast<std::size_t>(i)]->rigidbody().transform().up(); }
     int Asleep() const {
         int n = 0;
         for (const auto* d : _pieces) n += d->isSleeping() ? 1 : 0;
@@ -249,7 +625,8 @@ void BM_DominoChain(benchmark::State& state) {
     chain.Poke();
     const int limit = static_cast<int>((1.5 + 0.04 * count) * 2 / 0.02);
     int frames = 0;
-    while (chain.Front() < count * 8 / 10 && frames++ < limit) chain.Step();
+    FrontTracker front(count);
+    while (front.Advance([&](int i) { return chain.Up(i); }) < count * 8 / 10 && frames++ < limit) chain.Step();
     state.counters["front_at_start"] = chain.Front();
     std::vector<double> micros;
     micros.reserve(TIMED_FRAMES);
@@ -277,6 +654,17 @@ BENCHMARK(BM_DominoChain)
     ->Arg(500)
     ->Arg(1000)
     ->Arg(2000)
+    ->Arg(10000)
+    ->Iterations(TIMED_FRAMES)
+    ->Unit(benchmark::kMillisecond);
+
+BENCHMARK(BM_BareBulletSettledChain)
+    ->Name("BareBulletSettledChain")
+    ->Arg(100)
+    ->Arg(500)
+    ->Arg(1000)
+    ->Arg(2000)
+    ->Arg(10000)
     ->Iterations(TIMED_FRAMES)
     ->Unit(benchmark::kMillisecond);
 
