@@ -50,6 +50,7 @@ int FuzzSaveRecord(std::string_view fileName, const std::uint8_t* data, std::siz
     Record::ResetInstanceForTests();
     (void)Record::Instance().Save();
     const std::string saved = ReadAll(file);
+    if (saved.empty()) Broken("the record was not saved");
     scratch.ClearData();
     FuzzScratch::Write(file, reinterpret_cast<const std::uint8_t*>(saved.data()), saved.size());
 
