@@ -24,6 +24,10 @@ bool Input::GetBackKeyDown() noexcept {
     return BackDownFrame() != 0 && BackDownFrame() == Time::frameCount();
 }
 
+bool Input::backKeyPressPending() noexcept {
+    return BackDownFrame() != 0 && BackDownFrame() == Time::frameCount() + 1;
+}
+
 void Input::Reset() noexcept {
     BackDownFrame() = 0;
 }

@@ -9,6 +9,8 @@ public:
     static void PressBackKey() noexcept;
     // True during the frame after a press.
     static bool GetBackKeyDown() noexcept;
+    // True between a press and the frame that sees it (a recorder reads it before the frame).
+    static bool backKeyPressPending() noexcept;
     // Forgets any press (a fresh engine).
     static void Reset() noexcept;
 };

@@ -4,6 +4,7 @@
 // given. Readers poll the applied state (the primary pointer is id 0) or watch the pause stream.
 #include <cstddef>
 #include <glm/glm.hpp>
+#include <span>
 #include <vector>
 
 #include "engine/rx/Observable.h"
@@ -40,6 +41,8 @@ public:
     // Application pause (true) and resume (false) notices, as they are applied.
     rx::Observable<bool> ApplicationPauseAsObservable() const { return _pause.AsObservable(); }
     bool hasPending() const noexcept { return !_queue.empty(); }
+    // The events queued for the next frame, in order (a recorder reads them before the frame).
+    std::span<const Event> pending() const noexcept { return _queue; }
 
     // Engine side: applies the queued events in order, calling handle(event) after each one is applied. Events
     // queued by the handler wait for the next frame.

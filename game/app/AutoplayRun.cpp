@@ -3,7 +3,6 @@
 #include <cstdio>
 
 #include "game/app/CommandLine.h"
-#include "game/scenes/GameApplication.h"
 #include "platform/AdsKit.h"
 
 namespace clackway {
@@ -27,16 +26,6 @@ void PrintAutoplayLine(std::string_view line) {
     std::fwrite(line.data(), 1, line.size(), stdout);
     std::fputc('\n', stdout);
     std::fflush(stdout);
-}
-
-std::unique_ptr<AutoplayDriver> StartRun(GameApplication& application, const CommandLine& commandLine) {
-    if (!commandLine.autoplay) {
-        application.Start();
-        return nullptr;
-    }
-    auto driver = std::make_unique<AutoplayDriver>(application, AutoplayOptions(commandLine), PrintAutoplayLine);
-    driver->Start();
-    return driver;
 }
 
 }  // namespace clackway

@@ -1,7 +1,6 @@
 #pragma once
 // The autoplay as the command line asks for it, shared by the headless, desktop and screenshot front ends: its
-// options, the sink that prints each report line, and the start of a run with or without it.
-#include <memory>
+// options and the sink that prints each report line.
 #include <string_view>
 
 #include "game/autoplay/AutoplayDriver.h"
@@ -20,8 +19,5 @@ AutoplayDriver::Options AutoplayOptions(const CommandLine& commandLine);
 void ApplyAdsMode(const CommandLine& commandLine);
 // Writes one report line to standard output at once (a player watching the window sees it as it comes).
 void PrintAutoplayLine(std::string_view line);
-// Starts the run: a started autoplay driver when the command line asks for one (stepping it steps the
-// application), else the application alone and null.
-std::unique_ptr<AutoplayDriver> StartRun(GameApplication& application, const CommandLine& commandLine);
 
 }  // namespace clackway

@@ -67,6 +67,9 @@ CommandLine CommandLine::Parse(std::span<const char* const> args) {
     if (result.ads == "rotate" && !result.autoplay) return fail("--ads rotate needs --autoplay");
     if (result.stats && !result.autoplay) return fail("--stats needs --autoplay");
     if (!record.empty() && !replay.empty()) return fail("--record and --replay cannot be used together");
+    if (!replay.empty() && result.autoplay)
+        return fail("--replay plays the recorded input: it cannot be used with --autoplay");
+    if (!replay.empty() && !screenshot.empty()) return fail("--replay cannot be used with --screenshot");
     if (!dataDir.empty()) result.dataDir = dataDir;
     if (!screenshot.empty()) result.screenshot = screenshot;
     if (!audioOut.empty()) result.audioOut = audioOut;

@@ -6,17 +6,21 @@
 #include <string_view>
 
 #include "engine/core/Application.h"
+#include "engine/core/Input.h"
 #include "engine/core/Log.h"
 #include "engine/render/GlContext.h"
 #include "engine/save/DataFolder.h"
+#include "engine/ui/PointerSource.h"
 #include "engine/ui/UiSystem.h"
 #include "engine/window/DesktopWindow.h"
 #include "engine/window/FrameLimiter.h"
 #include "engine/window/ScreenSync.h"
 #include "game/app/AutoplayRun.h"
+#include "game/app/ErrorCounter.h"
 #include "game/app/FrameDrawer.h"
+#include "game/app/GameRun.h"
 #include "game/app/Program.h"
-#include "game/autoplay/AutoplayDriver.h"
+#include "game/app/ReplayRun.h"
 #include "game/scenes/GameApplication.h"
 
 namespace clackway {
@@ -39,47 +43,66 @@ std::unique_ptr<engine::window::DesktopWindow> OpenDesktopWindow(std::string& wh
     }
 }
 
-int RunDesktop(const CommandLine& commandLine, engine::window::DesktopWindow& window) {
+int RunDesktop(const CommandLine& commandLine, engine::window::DesktopWindow& window, RunTape* tape) {
     ApplyAdsMode(commandLine);
+    RunRecorder* recorder = tape ? tape->recorder : nullptr;
+    const bool replaying = tape && tape->player;
 
     GameApplication::Options applicationOptions;
     applicationOptions.seed = commandLine.seed;
     // The speakers, unless the mix is to be written to a file instead.
     if (commandLine.audioOut) applicationOptions.audioOut = *commandLine.audioOut;
     applicationOptions.audioDevice = !commandLine.audioOut;
-    GameApplication application(applicationOptions);
-    engine::window::ScreenSync& screen = engine::window::ScreenSync::Install(application.engine());
-    FrameDrawer drawer(application, window.context());
+    ErrorCounter errors;
+    {
+        GameApplication application(applicationOptions);
+        engine::window::ScreenSync& screen = engine::window::ScreenSync::Install(application.engine());
+        FrameDrawer drawer(application, window.context());
 
-    const std::unique_ptr<AutoplayDriver> driver = StartRun(application, commandLine);
-    bool driving = driver != nullptr;
-    engine::Log::Info("Desktop window open at {}x{} ({}x{} pixels)", window.windowSize().x, window.windowSize().y,
-                      window.drawableSize().x, window.drawableSize().y);
+        GameRun run(application, commandLine, tape);
+        engine::Log::Info("Desktop window open at {}x{} ({}x{} pixels)", window.windowSize().x, window.windowSize().y,
+                          window.drawableSize().x, window.drawableSize().y);
 
-    engine::window::FrameLimiter limiter;
-    static_cast<void>(limiter.EndFrame(0));
-    float frameSeconds = GameApplication::HEADLESS_FRAME_SECONDS;
-    std::int64_t frames = 0;
-    double realSeconds = 0.0;
-    for (;;) {
-        window.PumpEvents(application.ui().pointer());
-        if (window.closeRequested() || application.quitRequested()) break;
-        const glm::ivec2 drawable = window.drawableSize();
-        // A minimised window may report no area; the game keeps the last size meanwhile.
-        if (drawable.x > 0 && drawable.y > 0) screen.SetSize(drawable, window.pixelScale());
-        drawer.BeginFrame();
-        // The autoplay steps at its own fixed rate, which the limiter's 60 frames a second turn into real time.
-        if (driving) driving = driver->Step();
-        if (!driving) application.Step(frameSeconds);
-        window.context().SwapBuffers();
-        const auto length = limiter.EndFrame(engine::window::FrameLimiter::PacedRate(
-            engine::Application::targetFrameRate(), engine::Application::vSyncCount(), window.refreshRate()));
-        frameSeconds = std::clamp(std::chrono::duration<float>(length).count(), 0.0f, MAX_FRAME_SECONDS);
-        ++frames;
-        realSeconds += std::chrono::duration<double>(length).count();
+        // A replay takes its input from the recording: the window's own goes to a pointer nobody reads, and a back
+        // key pressed meanwhile is forgotten. Closing the window still ends it.
+        engine::ui::PointerSource ignored;
+        engine::ui::PointerSource& pointer = replaying ? ignored : application.ui().pointer();
+
+        engine::window::FrameLimiter limiter;
+        static_cast<void>(limiter.EndFrame(0));
+        float frameSeconds = GameApplication::HEADLESS_FRAME_SECONDS;
+        std::int64_t frames = 0;
+        double realSeconds = 0.0;
+        glm::ivec2 screenSize{0};
+        float screenScale = 0.0f;
+        for (;;) {
+            window.PumpEvents(pointer);
+            if (replaying) engine::Input::Reset();
+            if (window.closeRequested() || application.quitRequested()) break;
+            const glm::ivec2 drawable = window.drawableSize();
+            // A minimised window may report no area; the game keeps the last size meanwhile.
+            const float pixelScale = window.pixelScale();
+            if (!replaying && drawable.x > 0 && drawable.y > 0 &&
+                (drawable != screenSize || pixelScale != screenScale)) {
+                screenSize = drawable;
+                screenScale = pixelScale;
+                screen.SetSize(drawable, pixelScale);
+                if (recorder) recorder->ScreenChanged(drawable, pixelScale);
+            }
+            drawer.BeginFrame();
+            // The autoplay steps at its own fixed rate, which the limiter's 60 frames a second turn into real time.
+            if (!run.Step(frameSeconds, true)) break;
+            window.context().SwapBuffers();
+            const auto length = limiter.EndFrame(engine::window::FrameLimiter::PacedRate(
+                engine::Application::targetFrameRate(), engine::Application::vSyncCount(), window.refreshRate()));
+            frameSeconds = std::clamp(std::chrono::duration<float>(length).count(), 0.0f, MAX_FRAME_SECONDS);
+            ++frames;
+            realSeconds += std::chrono::duration<double>(length).count();
+        }
+        engine::Log::Info("Desktop window closed after {} frames ({:.1f} a second); quitting", frames,
+                          realSeconds > 0.0 ? static_cast<double>(frames) / realSeconds : 0.0);
     }
-    engine::Log::Info("Desktop window closed after {} frames ({:.1f} a second); quitting", frames,
-                      realSeconds > 0.0 ? static_cast<double>(frames) / realSeconds : 0.0);
+    if (tape) tape->errors = errors.errors();
     window.SaveSize();
     return static_cast<int>(ExitCode::Ok);
 }

@@ -14,6 +14,8 @@ class DesktopWindow;
 
 namespace clackway {
 
+struct RunTape;
+
 // Real frame times above this (a stall, a window being dragged) count as this long, so the game never leaps.
 inline constexpr float MAX_FRAME_SECONDS = 0.1f;
 
@@ -22,6 +24,7 @@ inline constexpr float MAX_FRAME_SECONDS = 0.1f;
 std::unique_ptr<engine::window::DesktopWindow> OpenDesktopWindow(std::string& why);
 
 // Runs the game in the window until it is closed or the game quits; the program's exit code (0: a clean quit).
-int RunDesktop(const CommandLine& commandLine, engine::window::DesktopWindow& window);
+// A tape records the run, or plays a recording back (then the window's input is ignored but for closing it).
+int RunDesktop(const CommandLine& commandLine, engine::window::DesktopWindow& window, RunTape* tape = nullptr);
 
 }  // namespace clackway

@@ -7,6 +7,8 @@
 #include "engine/resources/Resources.h"
 #include "game/app/AutoplayRun.h"
 #include "game/app/ErrorCounter.h"
+#include "game/app/GameRun.h"
+#include "game/app/ReplayRun.h"
 #include "game/autoplay/AutoplayDriver.h"
 #include "game/levels/CoinTemplateSettings.h"
 #include "game/levels/GoalTemplate.h"
@@ -60,22 +62,30 @@ void CheckContent(engine::resources::Resources& resources) {
         static_cast<void>(resources.LoadJson(layout));
 }
 
-int RunHeadless(const CommandLine& commandLine) {
+int RunHeadless(const CommandLine& commandLine, RunTape* tape) {
     ApplyAdsMode(commandLine);
 
     ErrorCounter errors;
-    GameApplication application(GameApplication::Options{commandLine.seed, nullptr, commandLine.audioOut, false});
-    if (!commandLine.autoplay) {
-        application.Start();
-        for (std::int64_t i = 0; i < commandLine.frames && !application.quitRequested(); ++i) application.Step();
-        return errors.errors() == 0 ? 0 : 1;
+    bool gaveUp = false;
+    {
+        GameApplication application(GameApplication::Options{commandLine.seed, nullptr, commandLine.audioOut, false});
+        GameRun run(application, commandLine, tape);
+        constexpr float STEP = GameApplication::HEADLESS_FRAME_SECONDS;
+        if (tape && tape->player) {
+            while (run.Step(STEP, false)) {
+            }
+        } else if (!commandLine.autoplay) {
+            for (std::int64_t i = 0; i < commandLine.frames && !application.quitRequested(); ++i) run.Step(STEP, true);
+        } else {
+            while (run.Step(STEP, false)) {
+            }
+            gaveUp = run.driver()->result().gaveUp;
+        }
     }
-
-    AutoplayDriver driver(application, AutoplayOptions(commandLine), PrintAutoplayLine);
-    const AutoplayDriver::Result result = driver.Run();
-    if (result.gaveUp) return 1;
+    if (tape) tape->errors = errors.errors();
+    if (gaveUp) return 1;
     if (errors.errors() > 0) {
-        engine::Log::Error("The run logged {} error(s)", errors.errors());
+        if (commandLine.autoplay) engine::Log::Error("The run logged {} error(s)", errors.errors());
         return 1;
     }
     return 0;

@@ -3,6 +3,8 @@
 #include <cstdio>
 #include <cstdlib>
 #include <exception>
+#include <memory>
+#include <optional>
 #include <string>
 
 #include "engine/core/Log.h"
@@ -13,6 +15,7 @@
 #include "game/app/CommandLine.h"
 #include "game/app/DesktopFrontEnd.h"
 #include "game/app/HeadlessFrontEnd.h"
+#include "game/app/ReplayRun.h"
 #include "game/app/ScreenshotFrontEnd.h"
 #include "game/services/NativeUtils.h"
 #include "platform/AdsKit.h"
@@ -46,22 +49,47 @@ int Run(std::span<const char* const> args) {
     }
     // Before the data folder exists: broken content must leave no trace on disk.
     CheckContent(engine::resources::Resources::Instance());
+    if (commandLine.replay) return RunReplay(commandLine);
 
     engine::save::DataFolder::Initialize(commandLine.dataDir.value_or(""));
     engine::Log::OpenFile(engine::save::DataFolder::path().string());
     engine::Log::Info("Clackway {} starting; data folder {}", NativeUtils::GetVersion(),
                       engine::save::DataFolder::path().string());
+    std::unique_ptr<engine::window::DesktopWindow> window;
     // A screenshot renders offscreen whatever else is asked; --headless alone draws nothing, as it always did.
-    if (commandLine.screenshot) return RunScreenshot(commandLine);
-    if (!commandLine.headless) {
+    if (!commandLine.screenshot && !commandLine.headless) {
         std::string why;
-        if (auto window = OpenDesktopWindow(why)) return RunDesktop(commandLine, *window);
-        std::printf("No desktop window here (%s): running a short headless autoplay instead.\n", why.c_str());
-        std::fflush(stdout);
-        commandLine.headless = true;
-        commandLine.autoplay = true;
+        window = OpenDesktopWindow(why);
+        if (!window) {
+            std::printf("No desktop window here (%s): running a short headless autoplay instead.\n", why.c_str());
+            std::fflush(stdout);
+            commandLine.headless = true;
+            commandLine.autoplay = true;
+        }
     }
-    return RunHeadless(commandLine);
+
+    // A recording starts from the records on disk, with nothing left over from an earlier run in this process.
+    std::optional<RunRecorder> recorder;
+    RunTape tape;
+    if (commandLine.record) {
+        ResetProcessWideServices();
+        recorder.emplace(commandLine, *commandLine.record);
+        tape.recorder = &*recorder;
+    }
+    RunTape* taping = recorder ? &tape : nullptr;
+    int code = 0;
+    if (commandLine.screenshot)
+        code = RunScreenshot(commandLine, taping);
+    else if (window)
+        code = RunDesktop(commandLine, *window, taping);
+    else
+        code = RunHeadless(commandLine, taping);
+    if (recorder) {
+        if (!recorder->Finish(tape.lines, tape.errors, code)) return Code(ExitCode::Failed);
+        std::printf("Recorded %zu frames to %s\n", recorder->recording().frames.size(), commandLine.record->c_str());
+        std::fflush(stdout);
+    }
+    return code;
 }
 
 }  // namespace

@@ -13,13 +13,15 @@
 #include "game/app/AutoplayRun.h"
 #include "game/app/ErrorCounter.h"
 #include "game/app/FrameDrawer.h"
+#include "game/app/GameRun.h"
 #include "game/app/Program.h"
+#include "game/app/ReplayRun.h"
 #include "game/autoplay/AutoplayDriver.h"
 #include "game/scenes/GameApplication.h"
 
 namespace clackway {
 
-int RunScreenshot(const CommandLine& commandLine) {
+int RunScreenshot(const CommandLine& commandLine, RunTape* tape) {
     ApplyAdsMode(commandLine);
 
     engine::render::GlContext::Options contextOptions;
@@ -46,16 +48,15 @@ int RunScreenshot(const CommandLine& commandLine) {
         if (commandLine.audioOut) applicationOptions.audioOut = *commandLine.audioOut;
         GameApplication application(applicationOptions);
         engine::window::ScreenSync::Install(application.engine()).SetSize(context->drawableSize(), 1.0f);
+        if (tape && tape->recorder) tape->recorder->ScreenChanged(context->drawableSize(), 1.0f);
         FrameDrawer drawer(application, *context);
 
-        const std::unique_ptr<AutoplayDriver> driver = StartRun(application, commandLine);
-        bool driving = driver != nullptr;
+        GameRun run(application, commandLine, tape);
         for (std::int64_t frame = 0; frame < commandLine.frames; ++frame) {
             drawer.BeginFrame();
-            if (driving) driving = driver->Step();
-            if (!driving) application.Step();
+            run.Step(GameApplication::HEADLESS_FRAME_SECONDS, true);
         }
-        if (driver) gaveUp = driver->result().gaveUp;
+        if (run.driver()) gaveUp = run.driver()->result().gaveUp;
 
         const std::vector<std::uint8_t> pixels = drawer.ReadPixels();
         try {
@@ -67,6 +68,7 @@ int RunScreenshot(const CommandLine& commandLine) {
         engine::Log::Info("screenshot: frame {} written to {} ({}x{})", commandLine.frames, *commandLine.screenshot,
                           drawer.frameSize().x, drawer.frameSize().y);
     }
+    if (tape) tape->errors = errors.errors();
     if (gaveUp || errors.errors() > 0) return static_cast<int>(ExitCode::Failed);
     return static_cast<int>(ExitCode::Ok);
 }

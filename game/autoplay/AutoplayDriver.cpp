@@ -5,7 +5,6 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
-#include <fstream>
 #include <glm/glm.hpp>
 #include <optional>
 #include <stdexcept>
@@ -26,12 +25,11 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Screen.h"
 #include "engine/ui/UiSystem.h"
+#include "game/autoplay/AttemptReporter.h"
 #include "game/autoplay/AutoplayRng.h"
 #include "game/autoplay/RouteGuide.h"
 #include "game/autoplay/ShopVisit.h"
 #include "game/flow/ContinueSignal.h"
-#include "game/flow/GetCoinSignal.h"
-#include "game/flow/GetKeySignal.h"
 #include "game/flow/GoalSignal.h"
 #include "game/flow/LevelClearedSignal.h"
 #include "game/flow/LevelFailedSignal.h"
@@ -41,7 +39,6 @@
 #include "game/levels/LevelVO.h"
 #include "game/player/PlayerController.h"
 #include "game/player/PlayerFacade.h"
-#include "game/progression/SkinMastersVO.h"
 #include "game/progression/SkinSaveData.h"
 #include "game/progression/chest_room/ScratchItem.h"
 #include "game/scenes/ContinueScene.h"
@@ -100,24 +97,15 @@ enum class ShopPlan {
     Visiting,
 };
 
-// The process's resident set size as the system reports it ("VmRSS: 123456 kB"), or "unknown".
-std::string ResidentMemory() {
-    std::ifstream status("/proc/self/status");
-    std::string line;
-    while (std::getline(status, line))
-        if (line.rfind("VmRSS:", 0) == 0) {
-            const std::size_t start = line.find_first_not_of(" \t", 6);
-            return start == std::string::npos ? line : line.substr(start);
-        }
-    return "unknown";
-}
-
 }  // namespace
 
 struct AutoplayDriver::State final : AutoplayHands {
     GameApplication& app;
     Options options;
-    LineSink print;
+    // Watches the game and prints the attempt lines; the hands below only play.
+    AttemptReporter reporter;
+    FrameHook beforeStep;
+    ReviewSink reviewAnswered;
     Rng rng;
     // The shop's choices come from a stream of their own, so that visiting the shop leaves the rest of the run's
     // choices as they were.
@@ -136,10 +124,8 @@ struct AutoplayDriver::State final : AutoplayHands {
     // The loaded game scene's id: a reload makes a new one (its container may reuse the old one's address).
     std::uint64_t gameSceneId = 0;
     std::int32_t levelNumber = 0;
-    int placed = 0;
-    int coins = 0;
-    int keys = 0;
-    std::optional<std::string> failure;
+    // The attempt failed and waits for its result scene's answer.
+    bool failed = false;
     bool goalReached = false;
     bool clearedThisLoad = false;
     // Attempts that have rotated the advert mode so far.
@@ -170,11 +156,9 @@ struct AutoplayDriver::State final : AutoplayHands {
     ShopPlan shopPlan = ShopPlan::Skip;
     std::int64_t shopTapFrame = 0;
     std::optional<ShopVisit> shopVisit;
-    // What the attempt's visit brought, for its line.
-    ShopHaul haul;
 
     State(GameApplication& a, Options o, LineSink p)
-        : app(a), options(o), print(std::move(p)), rng(o.seed), shopRng(o.seed ^ SHOP_STREAM) {}
+        : app(a), options(o), reporter(a, std::move(p), o.stats), rng(o.seed), shopRng(o.seed ^ SHOP_STREAM) {}
 
     engine::Scene* TopScene() const {
         const std::vector<engine::Scene*> scenes = app.engine().sceneManager().loadedScenes();
@@ -183,28 +167,21 @@ struct AutoplayDriver::State final : AutoplayHands {
 
     void Progress() { lastProgressFrame = frame; }
 
+    // The hands' own watch: what the game did that changes what they do next.
     void Subscribe() {
         engine::di::SignalBus& bus = app.project().Resolve<engine::di::SignalBus>();
-        signals.Add(bus.GetStream<PlacedDominoSignal>().Subscribe([this](const PlacedDominoSignal&) {
-            ++placed;
-            Progress();
-        }));
-        signals.Add(bus.GetStream<GetCoinSignal>().Subscribe([this](const GetCoinSignal&) { ++coins; }));
-        signals.Add(bus.GetStream<GetKeySignal>().Subscribe([this](const GetKeySignal&) { ++keys; }));
+        signals.Add(bus.GetStream<PlacedDominoSignal>().Subscribe([this](const PlacedDominoSignal&) { Progress(); }));
         signals.Add(bus.GetStream<GoalSignal>().Subscribe([this](const GoalSignal&) {
             goalReached = true;
             Progress();
         }));
-        signals.Add(bus.GetStream<LevelFailedSignal>().Subscribe([this](const LevelFailedSignal& s) {
-            failure = s.reason();
+        signals.Add(bus.GetStream<LevelFailedSignal>().Subscribe([this](const LevelFailedSignal&) {
+            failed = true;
             Progress();
         }));
         signals.Add(bus.GetStream<ContinueSignal>().Subscribe([this](const ContinueSignal& s) {
             if (s.state() == ContinueSignal::State::None) return;
-            const bool continued = s.state() == ContinueSignal::State::Accepted;
-            ReportAttempt(
-                fmt::format("failed {} ({})", failure.value_or("Unknown"), continued ? "continued" : "not continued"));
-            failure.reset();
+            failed = false;
             // A continue steps the line back: the route is searched again around where the player restarts.
             relocate = true;
             mistake.reset();
@@ -212,12 +189,6 @@ struct AutoplayDriver::State final : AutoplayHands {
         }));
         signals.Add(bus.GetStream<LevelClearedSignal>().Subscribe([this](const LevelClearedSignal&) {
             clearedThisLoad = true;
-            ++result.cleared;
-            ReportAttempt("cleared");
-            // A long run shows whether memory stays flat.
-            if (options.stats && result.cleared % STATS_LEVELS == 0)
-                print(fmt::format("stats: {} levels cleared in {} attempts, resident memory {}", result.cleared,
-                                  result.attempts, ResidentMemory()));
             Progress();
         }));
     }
@@ -229,24 +200,13 @@ struct AutoplayDriver::State final : AutoplayHands {
         platform::AdsKit::Instance().SetMode(ROTATION[adsTurn++ % ROTATION.size()]);
     }
 
-    void ReportAttempt(const std::string& outcome) {
-        ++result.attempts;
-        print(fmt::format("level {}: {}, coins {}, keys {}, dominoes {}{}", levelNumber, outcome, coins, keys, placed,
-                          haul.Describe()));
-        haul.Clear();
-        coins = 0;
-        keys = 0;
-        placed = 0;
-    }
-
     // A game scene after a shop visit goes on with the same attempt: the visit is not an attempt of its own.
     void StartAttempt(engine::di::Container& container, engine::Scene& scene) {
         const bool backFromShop = shopPlan == ShopPlan::Visiting;
         if (backFromShop) EndShopVisit();
         gameContainer = &container;
         levelNumber = container.Resolve<LevelVO>().number();
-        placed = coins = keys = 0;
-        failure.reset();
+        failed = false;
         goalReached = false;
         clearedThisLoad = false;
         pointerDown = false;
@@ -258,7 +218,6 @@ struct AutoplayDriver::State final : AutoplayHands {
             Progress();
             return;
         }
-        haul.Clear();
         mistake.reset();
         if (options.rotateAds) RotateAdsMode();
         if (options.mistakes > 0.0f && rng.Chance(options.mistakes)) {
@@ -290,7 +249,6 @@ struct AutoplayDriver::State final : AutoplayHands {
 
     void EndShopVisit() {
         if (!shopVisit) return;
-        shopVisit->CollectHaul(app.project().Resolve<SkinSaveData>(), app.project().Resolve<SkinMastersVO>(), haul);
         shopVisit.reset();
     }
 
@@ -489,7 +447,10 @@ struct AutoplayDriver::State final : AutoplayHands {
 
     void AnswerReviewDialog() {
         auto* desktop = dynamic_cast<NativeUtilsPlugin_Desktop*>(&NativeUtils::plugin());
-        if (desktop && desktop->hasReviewDialog()) desktop->AnswerReviewDialog(rng.Chance(0.5));
+        if (!desktop || !desktop->hasReviewDialog()) return;
+        const bool positive = rng.Chance(0.5);
+        if (reviewAnswered) reviewAnswered(positive);
+        desktop->AnswerReviewDialog(positive);
     }
 
     // One frame of the driver's hands, before the engine steps.
@@ -539,7 +500,7 @@ struct AutoplayDriver::State final : AutoplayHands {
             if (frame - lastTapFrame >= TAP_INTERVAL) TryTap(*top, GameSceneObjects::TAP_TO_DEFEAT_AREA);
             return;
         }
-        if (failure) {
+        if (failed) {
             Release();
             return;
         }
@@ -562,6 +523,7 @@ void AutoplayDriver::Start() {
     if (s.started) throw std::logic_error("the autoplay has started already");
     s.started = true;
     s.app.Start();
+    s.reporter.Start();
     s.Subscribe();
 }
 
@@ -569,6 +531,8 @@ bool AutoplayDriver::Step() {
     State& s = *_state;
     if (!s.started) throw std::logic_error("the autoplay has not started");
     if (s.over) return false;
+    s.result.cleared = s.reporter.cleared();
+    s.result.attempts = s.reporter.attempts();
     std::optional<std::string> end;
     if (s.result.cleared >= s.options.levels || s.app.quitRequested()) {
         end.emplace();
@@ -586,10 +550,12 @@ bool AutoplayDriver::Step() {
     if (end) {
         s.over = true;
         s.Release();
-        s.print(fmt::format("cleared {} of {} attempts", s.result.cleared, s.result.attempts));
+        s.reporter.Finish();
         return false;
     }
     s.Act();
+    s.reporter.Observe();
+    if (s.beforeStep) s.beforeStep();
     s.app.Step();
     ++s.frame;
     return true;
@@ -597,6 +563,22 @@ bool AutoplayDriver::Step() {
 
 const AutoplayDriver::Result& AutoplayDriver::result() const {
     return _state->result;
+}
+
+const AttemptReporter& AutoplayDriver::reporter() const {
+    return _state->reporter;
+}
+
+AttemptReporter& AutoplayDriver::reporter() {
+    return _state->reporter;
+}
+
+void AutoplayDriver::setBeforeStep(FrameHook hook) {
+    _state->beforeStep = std::move(hook);
+}
+
+void AutoplayDriver::setReviewAnswered(ReviewSink sink) {
+    _state->reviewAnswered = std::move(sink);
 }
 
 AutoplayDriver::Result AutoplayDriver::Run() {

@@ -3,8 +3,9 @@
 // buttons), steering along each level's route, tapping to topple at the goal and answering every result scene's
 // offer from its seed. With a mistake rate it fails on purpose now and then (off an edge, into a wall or into its own
 // line), then continues or retries like a player would. Now and then, and always when a coin skin is affordable, it
-// visits the skin shop before it steers (see ShopVisit). It reports one line per finished attempt, naming the skins
-// its visit bought, won or applied, and stops when enough levels are cleared or the attempts run out.
+// visits the skin shop before it steers (see ShopVisit). Its AttemptReporter prints one line per finished attempt,
+// naming the skins a shop visit bought, won or applied; the driver stops when enough levels are cleared or the
+// attempts run out.
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -13,6 +14,7 @@
 
 namespace clackway {
 
+class AttemptReporter;
 class GameApplication;
 
 class AutoplayDriver {
@@ -46,6 +48,10 @@ public:
 
     // Receives each report line (without a line break).
     using LineSink = std::function<void(std::string_view)>;
+    // Called in each frame right before the application steps.
+    using FrameHook = std::function<void()>;
+    // Hears the answer the driver gives the phone's review dialog, just before it gives it.
+    using ReviewSink = std::function<void(bool positive)>;
 
     AutoplayDriver(GameApplication& application, Options options, LineSink print);
     ~AutoplayDriver();
@@ -57,17 +63,20 @@ public:
 
     // Starts the application and begins watching the game; once only.
     void Start();
-    // One frame: the driver's hands, then the application. False, and nothing stepped, once the run is over
-    // (enough levels cleared, the attempts used up, a stall, or the game quit); the first such call prints the
-    // last line "cleared N of M attempts".
+    // One frame: the driver's hands, the reporter's look, the before-step hook, then the application. False, and
+    // nothing stepped, once the run is over (enough levels cleared, the attempts used up, a stall, or the game quit);
+    // the first such call prints the last line "cleared N of M attempts".
     bool Step();
     // The run so far.
     const Result& result() const;
+    // The watcher that prints the run's lines.
+    const AttemptReporter& reporter() const;
+    AttemptReporter& reporter();
+    void setBeforeStep(FrameHook hook);
+    void setReviewAnswered(ReviewSink sink);
 
     // Frames the driver lets pass without any progress before it calls the run stalled.
     static constexpr std::int64_t STALL_FRAMES = 60 * 120;
-    // Cleared levels between two "stats:" lines.
-    static constexpr std::int32_t STATS_LEVELS = 100;
 
 private:
     struct State;

@@ -14,7 +14,6 @@
 #include "engine/ui/Screen.h"
 #include "game/autoplay/AutoplayRng.h"
 #include "game/progression/SkinMasterVO.h"
-#include "game/progression/SkinMastersVO.h"
 #include "game/progression/SkinSaveData.h"
 #include "game/progression/select_skin/SelectSkinController.h"
 #include "game/progression/select_skin/SkinItemCell.h"
@@ -52,14 +51,6 @@ glm::vec2 CentreOf(SkinItemCell& cell) {
     return cell.rectTransform().worldRect().center();
 }
 
-void AddNew(const std::vector<std::string>& before, std::string_view code, std::vector<std::string>& to) {
-    if (std::find(before.begin(), before.end(), code) == before.end()) to.emplace_back(code);
-}
-
-bool Contains(std::span<const SkinMasterVO> masters, std::string_view code) {
-    return std::any_of(masters.begin(), masters.end(), [code](const SkinMasterVO& m) { return m.code() == code; });
-}
-
 }  // namespace
 
 std::string ShopHaul::Describe() const {
@@ -90,8 +81,6 @@ ShopVisit::ShopVisit(AutoplayRng& rng, bool wantsAdvert, Pace pace, std::int64_t
       _appliesSkin(rng.Chance(APPLY_SKIN_CHANCE)),
       _applyPick(rng.Unit()) {
     _purchasesSeen = skins.rouletteCount();
-    const std::span<const std::string> owned = skins.skinCodes();
-    _ownedBefore.assign(owned.begin(), owned.end());
 }
 
 bool ShopVisit::Quiet(std::int64_t frame) {
@@ -193,8 +182,6 @@ bool ShopVisit::TakeStep(engine::Scene& scene, const SelectSkinController* contr
             MoveTo(Step::Leave);
             return _appliesSkin && ApplySkin(*controller, hands);
         case Step::Leave:
-            if (_applying && _skins.currentSkinCode() == *_applying) _applied = _applying;
-            _applying.reset();
             if (controller && controller->isLeaving()) {
                 MoveTo(Step::Leaving);
                 return false;
@@ -275,20 +262,9 @@ bool ShopVisit::ApplySkin(const SelectSkinController& controller, AutoplayHands&
     const auto pick =
         std::min(owned.size() - 1, static_cast<std::size_t>(_applyPick * static_cast<double>(owned.size())));
     SkinItemCell& cell = *owned[pick];
-    _applying = cell.skinCode();
     engine::Log::Debug("autoplay: applies skin {}", cell.skinCode());
     hands.TapAt(CentreOf(cell));
     return true;
-}
-
-void ShopVisit::CollectHaul(const SkinSaveData& skins, const SkinMastersVO& catalogue, ShopHaul& haul) const {
-    for (const std::string& code : skins.skinCodes()) {
-        if (Contains(catalogue.coinUnlockables(), code))
-            AddNew(_ownedBefore, code, haul.bought);
-        else if (Contains(catalogue.rewardUnlockables(), code))
-            AddNew(_ownedBefore, code, haul.won);
-    }
-    if (_applied && skins.currentSkinCode() == *_applied) haul.applied.push_back(*_applied);
 }
 
 }  // namespace clackway

@@ -23,7 +23,6 @@ namespace clackway {
 
 class AutoplayRng;
 class SelectSkinController;
-class SkinMastersVO;
 class SkinSaveData;
 
 // The driver's hands, as a visit uses them.
@@ -39,7 +38,8 @@ public:
     virtual engine::ui::PointerSource& pointer() = 0;
 };
 
-// What the shop visits of one attempt brought, skin codes in the order they came.
+// What the shop visits of one attempt brought, skin codes in the order they came (the AttemptReporter reads it from
+// the skin record).
 struct ShopHaul {
     std::vector<std::string> bought;
     std::vector<std::string> won;
@@ -96,8 +96,6 @@ public:
 
     // One frame with the shop on top, before the engine steps; true when the hands did something.
     bool Act(engine::Scene& scene, AutoplayHands& hands, std::int64_t frame);
-    // Adds what the visit bought, won and applied to the haul, from the record as it is now (the shop has gone).
-    void CollectHaul(const SkinSaveData& skins, const SkinMastersVO& catalogue, ShopHaul& haul) const;
 
     Step step() const noexcept { return _step; }
 
@@ -144,10 +142,6 @@ private:
     bool _coinAdvertDone = false;
     // The record's purchase count when the buy button was last found to have worked.
     std::int32_t _purchasesSeen = 0;
-    std::vector<std::string> _ownedBefore;
-    // The skin the visit tapped to apply, until it is seen applied.
-    std::optional<std::string> _applying;
-    std::optional<std::string> _applied;
 };
 
 }  // namespace clackway
