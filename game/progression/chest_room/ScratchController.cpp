@@ -137,6 +137,8 @@ void ScratchController::OpenChest(std::int32_t index) {
     if (prize.itemType() == LotteryBox::LotteryItem::ItemType::Coin) {
         chest.OpenBoxWithCoin(prize.numOfCoin());
         _coinBalanceSaveData->Add(CoinBalanceVO(prize.numOfCoin()));
+        // Stored with the spent key, not after the opening plays: a game closed meanwhile keeps the prize.
+        _coinBalanceSaveData->Save();
     } else {
         chest.OpenBoxWithSkin(prize.skinCode());
         _skinSaveData->AddSkinCode(prize.skinCode());
@@ -160,7 +162,6 @@ engine::Routine ScratchController::OpenChestRoutine(std::int32_t index, LotteryB
     if (prize.itemType() == LotteryBox::LotteryItem::ItemType::Coin) {
         const std::int32_t balance = _coinBalanceSaveData->balance().value();
         _view.coinText->UpdateText(before, balance);
-        _coinBalanceSaveData->Save();
         if (_view.coinEffect) {
             _view.coinEffect->fromRT = &chest.rectTransform();
             _view.coinEffect->toRT = &_view.coinText->rectTransform();
