@@ -144,6 +144,8 @@ TEST(CommandLineTest, OptionsThatNeedAnotherAreRefusedWithoutIt) {
         {"--ads", "rotate"},
         {"--stats"},
         {"--autoplay", "--record", "a.replay", "--replay", "b.replay"},
+        {"--replay", "b.replay", "--autoplay"},
+        {"--replay", "b.replay", "--screenshot", "shot.png"},
     };
     for (const std::vector<std::string>& bad : cases) {
         const CommandLine line = Parse(bad);
