@@ -1,6 +1,7 @@
 #pragma once
 // Typed loading for Resources and field helpers for content loaders. Pulls in <nlohmann/json.hpp>:
 // include it only in .cpp files.
+#include <array>
 #include <cmath>
 #include <cstdint>
 #include <exception>
@@ -12,6 +13,7 @@
 #include <type_traits>
 #include <typeinfo>
 #include <utility>
+#include <vector>
 
 #include "engine/resources/Resources.h"
 
@@ -24,6 +26,16 @@ inline std::string FieldName(std::string_view where, std::string_view name) {
     field += name;
     return field;
 }
+
+// Fixed and variable runs of floating-point numbers, read element by element under the number rules below.
+template <typename T>
+struct IsFloatArray : std::false_type {};
+template <typename F, std::size_t N>
+struct IsFloatArray<std::array<F, N>> : std::is_floating_point<F> {};
+template <typename T>
+struct IsFloatVector : std::false_type {};
+template <typename F, typename A>
+struct IsFloatVector<std::vector<F, A>> : std::is_floating_point<F> {};
 
 // get<T>() silently truncates fractions and wraps out-of-range integers; content must say what it means.
 template <typename T>
@@ -51,6 +63,23 @@ T ConvertField(const nlohmann::json& value, const std::string& file, const std::
         if (!std::isfinite(number) || std::fabs(number) > static_cast<double>(std::numeric_limits<T>::max()))
             throw ContentError(file, field, "expected a finite number, found " + value.dump());
         return static_cast<T>(number);
+    } else if constexpr (IsFloatArray<T>::value || IsFloatVector<T>::value) {
+        // nlohmann would read true as 1 and 1e39 as an infinite float; each element is held to the number rules.
+        if (!value.is_array())
+            throw ContentError(file, field, std::string("expected an array of numbers, found ") + value.type_name());
+        T out{};
+        if constexpr (IsFloatArray<T>::value) {
+            if (value.size() != out.size())
+                throw ContentError(file, field,
+                                   "expected " + std::to_string(out.size()) + " numbers, found " + value.dump());
+            for (std::size_t i = 0; i < out.size(); ++i)
+                out[i] = ConvertField<typename T::value_type>(value[i], file, field);
+        } else {
+            out.reserve(value.size());
+            for (const nlohmann::json& element : value)
+                out.push_back(ConvertField<typename T::value_type>(element, file, field));
+        }
+        return out;
     } else {
         try {
             return value.get<T>();

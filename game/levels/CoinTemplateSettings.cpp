@@ -28,13 +28,14 @@ glm::vec<N, float> Vector(const nlohmann::json& json, std::string_view name, con
     if (!v.is_array() || v.size() != N)
         throw ContentError(file, ContentJson::FieldName(where, name), "expected " + std::to_string(N) + " numbers");
     glm::vec<N, float> out;
+    const std::string field = ContentJson::FieldName(where, name);
     for (int i = 0; i < N; ++i) {
         const auto& item = v[static_cast<std::size_t>(i)];
-        if (!item.is_number() || !std::isfinite(item.get<float>()) || item.get<float>() < 0.0f ||
-            (positive && item.get<float>() == 0.0f))
-            throw ContentError(file, ContentJson::FieldName(where, name),
-                               positive ? "expected positive numbers" : "expected 0 or more");
-        out[i] = item.get<float>();
+        if (!item.is_number())
+            throw ContentError(file, field, positive ? "expected positive numbers" : "expected 0 or more");
+        out[i] = engine::resources::ConvertValue<float>(item, file, field);
+        if (out[i] < 0.0f || (positive && out[i] == 0.0f))
+            throw ContentError(file, field, positive ? "expected positive numbers" : "expected 0 or more");
     }
     return out;
 }

@@ -1,9 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cmath>
 #include <cstdlib>
 #include <fstream>
 #include <nlohmann/json.hpp>
+#include <string_view>
+#include <vector>
 
 #include "engine/core/Errors.h"
 #include "engine/resources/Resources.h"
@@ -171,6 +174,21 @@ TEST_F(ResourcesTest, FloatFieldsAreFiniteNumbersThatFitTheirType) {
     // An array element read on its own follows the same rules.
     EXPECT_EQ(Catch([&] { (void)ConvertValue<float>(values["big"], "f.json", "points[2]"); }).field(), "points[2]");
     EXPECT_EQ(ConvertValue<float>(values["whole"], "f.json", "points[0]"), 7.0f);
+}
+
+TEST_F(ResourcesTest, RunsOfFloatsHoldEveryElementToTheNumberRules) {
+    const nlohmann::json values = nlohmann::json::parse(
+        R"({"good": [1, 2.5, -3], "flag": [1, true, 3], "big": [1, 1e39, 3], "short": [1, 2], "text": "1,2,3"})");
+    using Triple = std::array<float, 3>;
+    EXPECT_EQ(RequireField<Triple>(values, "good", "v.json"), (Triple{1.0f, 2.5f, -3.0f}));
+    EXPECT_EQ(RequireField<std::vector<float>>(values, "short", "v.json"), (std::vector<float>{1.0f, 2.0f}));
+    for (const char* name : {"flag", "big", "short", "text"}) {
+        SCOPED_TRACE(name);
+        EXPECT_EQ(Catch([&] { (void)RequireField<Triple>(values, name, "v.json", "camera"); }).field(),
+                  std::string("camera.") + name);
+        if (std::string_view(name) != "short")
+            EXPECT_THROW((void)RequireField<std::vector<float>>(values, name, "v.json"), ContentError);
+    }
 }
 
 TEST_F(ResourcesTest, AnyConversionFailureBecomesAContentErrorNamingTheFile) {
