@@ -135,7 +135,7 @@ void UiRenderer::SyncSprites() {
 }
 
 void UiRenderer::DrawOverlay(glm::ivec2 drawableSize) {
-    if (!_program || drawableSize.x <= 0 || drawableSize.y <= 0) return;
+    if (!_program || drawableSize.x <= 0 || drawableSize.y <= 0 || _ui.drawingHeld()) return;
     SyncSprites();
     _batch.Build(_ui.canvases());
     const auto& vertices = _batch.vertices();

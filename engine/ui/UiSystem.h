@@ -46,6 +46,9 @@ public:
     // The pictures made in code that images can name as their sprite (the UI drawer uploads them).
     SpriteLibrary& sprites() noexcept { return _sprites; }
     const SpriteLibrary& sprites() const noexcept { return _sprites; }
+    // While held, UI drawers draw nothing (frames taken for pictures of the 3D world alone).
+    bool drawingHeld() const noexcept { return _drawingHeld; }
+    void setDrawingHeld(bool held) noexcept { _drawingHeld = held; }
 
     // The enabled canvases, in the order they were enabled (the renderer draws from this).
     const std::vector<Canvas*>& canvases() const noexcept { return _canvases; }
@@ -90,6 +93,7 @@ private:
 
     PointerSource _pointer;
     SpriteLibrary _sprites;
+    bool _drawingHeld = false;
     glm::vec2 _screenSize;
     float _displayScale = 1.0f;
     std::vector<Canvas*> _canvases;

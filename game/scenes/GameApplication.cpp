@@ -30,6 +30,7 @@
 #include "game/scenes/AdvertOverlay.h"
 #include "game/scenes/GameIcons.h"
 #include "game/scenes/GameScenes.h"
+#include "game/scenes/SkinThumbnailBaker.h"
 #include "game/sound/GameSound.h"
 #include "game/sound/GameSoundSettings.h"
 #include "platform/AdsKit.h"
@@ -69,6 +70,7 @@ GameApplication::GameApplication(Options options) {
     refs.settings = &ApplicationSettings::Load(resources);
     refs.levelThemeMastersAsset = &LevelThemeMastersAsset::Load(resources);
     refs.skinMastersAsset = &SkinMastersAsset::Load(resources);
+    _engine->AddSystem<SkinThumbnailBaker>(*_engine, *_ui, refs.skinMastersAsset->masters());
     refs.requiredSkinPointMasterAsset = &RequiredSkinPointMasterAsset::Load(resources);
     refs.sceneLoading = _sceneLoading.get();
     refs.backgroundCamera = &backgroundCamera;

@@ -212,6 +212,9 @@ TEST(SceneScreenshotTest, NewSkin) {
 TEST(SceneScreenshotTest, SkinShop) {
     SCENE_SHOT(shot, "skin_shop");
     GameHarness& game = shot.game();
+    // Some skins owned, so that their cells show the thumbnails drawn at start-up.
+    for (const char* code : {"Wood", "Marble", "Neon", "Brick", "Copper"}) SkinSaveData::Instance().AddSkinCode(code);
+    SkinSaveData::Instance().Save();
     ASSERT_TRUE(game.LaunchToGame()) << game.DescribeScenes();
     ASSERT_TRUE(game.TapWhenReady(GameSceneLoader::SCENE_NAME, GameSceneObjects::SKIN_BUTTON, 60 * 5));
     ASSERT_TRUE(game.StepUntil([&] { return game.SceneOpen(SelectSkinSceneLoader::SCENE_NAME); }, 60 * 10))
