@@ -1,5 +1,7 @@
 #include "engine/physics/PhysicsSystem.h"
 
+#include <algorithm>
+
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
@@ -9,12 +11,12 @@
 #include "engine/physics/PhysicsListener.h"
 #include "engine/physics/Rigidbody.h"
 
-#include <algorithm>
-
 namespace engine::physics {
 namespace {
 
-std::uint64_t ToUserData(Collider* c) { return reinterpret_cast<std::uintptr_t>(c); }
+std::uint64_t ToUserData(Collider* c) {
+    return reinterpret_cast<std::uintptr_t>(c);
+}
 
 bool SameLocal(const Transform& t, const Pose& last) {
     return t.localPosition() == last.position && t.localRotation() == last.rotation;
@@ -234,6 +236,7 @@ void PhysicsSystem::PullPoses() {
         Transform& t = r->transform();
         t.SetPositionAndRotation(pose.position, pose.rotation);
         r->_lastPose = {t.localPosition(), t.localRotation()};
+        r->NotifyMoved();
     }
 }
 
@@ -249,8 +252,8 @@ void PhysicsSystem::Dispatch() {
         const auto deliver = [&](Collider& self, Collider& other, auto&& fn) {
             GameObject& own = self.gameObject();
             ForListeners(own, fn);
-            if (Rigidbody* rb = self.attachedRigidbody(); rb && &rb->gameObject() != &own && _world.IsValid(e.a) &&
-                                                           _world.IsValid(e.b))
+            if (Rigidbody* rb = self.attachedRigidbody();
+                rb && &rb->gameObject() != &own && _world.IsValid(e.a) && _world.IsValid(e.b))
                 ForListeners(rb->gameObject(), fn);
             (void)other;
         };

@@ -1,5 +1,7 @@
 #include "engine/physics/Rigidbody.h"
 
+#include <algorithm>
+
 #include "engine/core/Errors.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
@@ -12,7 +14,9 @@ Rigidbody::~Rigidbody() {
 }
 
 namespace {
-bool Live(PhysicsSystem* system, BodyHandle body) { return system && system->world().IsValid(body); }
+bool Live(PhysicsSystem* system, BodyHandle body) {
+    return system && system->world().IsValid(body);
+}
 }  // namespace
 
 void Rigidbody::setMass(float mass) {
@@ -27,6 +31,8 @@ void Rigidbody::setIsKinematic(bool kinematic) {
     // Going kinematic starts from where the Transform is; going dynamic starts from the body's pose.
     if (kinematic) _system->world().SetPose(_body, {transform().position(), transform().rotation()});
     _system->world().SetType(_body, kinematic ? BodyType::Kinematic : BodyType::Dynamic);
+    // A kinematic body never sleeps; steps that follow only report what they move.
+    NotifyMoved();
 }
 
 void Rigidbody::setCollisionDetectionMode(CollisionDetectionMode mode) {
@@ -68,24 +74,48 @@ void Rigidbody::AddTorque(glm::vec3 torque, ForceMode mode) {
     if (Live(_system, _body)) _system->world().AddTorque(_body, torque, mode);
 }
 
-bool Rigidbody::IsSleeping() const { return Live(_system, _body) && _system->world().IsSleeping(_body); }
+bool Rigidbody::IsSleeping() const {
+    return Live(_system, _body) && _system->world().IsSleeping(_body);
+}
 void Rigidbody::WakeUp() {
-    if (Live(_system, _body)) _system->world().WakeUp(_body);
+    if (!Live(_system, _body)) return;
+    _system->world().WakeUp(_body);
+    NotifyMoved();
 }
 void Rigidbody::Sleep() {
-    if (Live(_system, _body)) _system->world().Sleep(_body);
+    if (!Live(_system, _body)) return;
+    _system->world().Sleep(_body);
+    NotifyMoved();
+}
+
+void Rigidbody::AddMotionListener(RigidbodyMotionListener& listener) {
+    if (std::find(_motionListeners.begin(), _motionListeners.end(), &listener) == _motionListeners.end())
+        _motionListeners.push_back(&listener);
+}
+
+void Rigidbody::RemoveMotionListener(RigidbodyMotionListener& listener) {
+    std::erase(_motionListeners, &listener);
+}
+
+void Rigidbody::NotifyMoved() {
+    // By index: a listener may add or remove listeners while it is told.
+    for (std::size_t i = 0; i < _motionListeners.size(); ++i) _motionListeners[i]->OnRigidbodyMoved(*this);
 }
 
 void Rigidbody::setSettleable(bool settleable) {
     _settleable = settleable;
     if (Live(_system, _body)) _system->world().SetSettleable(_body, settleable);
 }
-bool Rigidbody::isSettled() const { return Live(_system, _body) && _system->world().IsSettled(_body); }
+bool Rigidbody::isSettled() const {
+    return Live(_system, _body) && _system->world().IsSettled(_body);
+}
 void Rigidbody::setStanding(bool standing) {
     _standing = standing;
     if (Live(_system, _body)) _system->world().SetStanding(_body, standing);
 }
-bool Rigidbody::isStanding() const { return Live(_system, _body) ? _system->world().IsStanding(_body) : _standing; }
+bool Rigidbody::isStanding() const {
+    return Live(_system, _body) ? _system->world().IsStanding(_body) : _standing;
+}
 
 void Rigidbody::OnEnable() {
     if (PhysicsSystem* system = PhysicsSystem::Current()) system->Register(*this);

@@ -2,14 +2,27 @@
 // A simulated body on a GameObject; its shape is made of the non-trigger colliders on the object and its
 // children that have no nearer Rigidbody. Dynamic bodies write their pose back after each fixed step;
 // kinematic ones follow their Transform.
+#include <cstdint>
+#include <vector>
+
 #include "engine/core/Component.h"
 #include "engine/physics/PhysicsTypes.h"
-
-#include <cstdint>
 
 namespace engine::physics {
 
 class PhysicsSystem;
+class Rigidbody;
+
+// Told when a fixed step has moved a body or changed whether it sleeps (and when the body turns kinematic or
+// dynamic), so a component that only follows its body needs no per-frame Update. Listeners remove themselves
+// before they die.
+class RigidbodyMotionListener {
+public:
+    virtual void OnRigidbodyMoved(Rigidbody& body) = 0;
+
+protected:
+    ~RigidbodyMotionListener() = default;
+};
 
 class Rigidbody : public Component {
 public:
@@ -18,9 +31,15 @@ public:
     // Bit flags; FreezePosition / FreezeRotation / FreezeAll combine them.
     enum Constraints : std::int32_t {
         None = 0,
-        FreezePositionX = 2, FreezePositionY = 4, FreezePositionZ = 8,
-        FreezeRotationX = 16, FreezeRotationY = 32, FreezeRotationZ = 64,
-        FreezePosition = 14, FreezeRotation = 112, FreezeAll = 126
+        FreezePositionX = 2,
+        FreezePositionY = 4,
+        FreezePositionZ = 8,
+        FreezeRotationX = 16,
+        FreezeRotationY = 32,
+        FreezeRotationZ = 64,
+        FreezePosition = 14,
+        FreezeRotation = 112,
+        FreezeAll = 126
     };
 
     ~Rigidbody() override;
@@ -64,8 +83,14 @@ public:
     void OnEnable() override;
     void OnDisable() override;
 
+    // Listeners are told in the order they were added; adding one twice has no effect.
+    void AddMotionListener(RigidbodyMotionListener& listener);
+    void RemoveMotionListener(RigidbodyMotionListener& listener);
+
     // Engine side.
     BodyHandle body() const { return _body; }
+    // Tells the motion listeners (the physics system, after writing the body's pose back).
+    void NotifyMoved();
     // Re-reads the attached colliders (called when one of them changes).
     void ShapesChanged();
 
@@ -85,6 +110,7 @@ private:
     Pose _lastPose;
     int _lastLayer = 0;
     bool _shapesDirty = true;
+    std::vector<RigidbodyMotionListener*> _motionListeners;
 };
 
 }  // namespace engine::physics

@@ -36,8 +36,10 @@ void Domino::Pool::OnDespawned(Domino& item) {
 Domino::~Domino() = default;
 
 void Domino::SetReferences(const References& references) {
+    if (_refs.rigidbody) _refs.rigidbody->RemoveMotionListener(*this);
     _refs = references;
     if (_refs.rigidbody) {
+        _refs.rigidbody->AddMotionListener(*this);
         _bodyLocalPosition = _refs.rigidbody->transform().localPosition();
         _bodyLocalRotation = _refs.rigidbody->transform().localRotation();
     }
@@ -163,11 +165,12 @@ void Domino::OnBodyCollisionEnter(const engine::physics::Collision& collision) {
     if (other && other != this) _touchedOtherDomino->OnNext(other);
 }
 
-void Domino::Update() {
-    if (_refs.rigidbody) _isSleeping->setValue(_refs.rigidbody->IsSleeping());
+void Domino::OnRigidbodyMoved(Rigidbody& body) {
+    if (isActiveAndEnabled()) _isSleeping->setValue(body.IsSleeping());
 }
 
 void Domino::OnEnable() {
+    if (_refs.rigidbody) _isSleeping->setValue(_refs.rigidbody->IsSleeping());
     if (!_touchedEnded) return;
     _touchedOtherDomino = std::make_unique<engine::rx::Subject<Domino*>>();
     _touchedEnded = false;
@@ -177,6 +180,10 @@ void Domino::OnDisable() {
     _touchedOtherDomino->OnCompleted();
     _touchedEnded = true;
     _deactivated.OnNext(engine::rx::Unit{});
+}
+
+void Domino::OnDestroy() {
+    if (_refs.rigidbody) _refs.rigidbody->RemoveMotionListener(*this);
 }
 
 }  // namespace clackway

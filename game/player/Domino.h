@@ -10,6 +10,7 @@
 #include "engine/core/Component.h"
 #include "engine/core/Prefab.h"
 #include "engine/di/Injectable.h"
+#include "engine/physics/Rigidbody.h"
 #include "engine/rx/CompositeSubscription.h"
 #include "engine/rx/ReactiveProperty.h"
 #include "engine/rx/Subject.h"
@@ -24,7 +25,6 @@ class Animator;
 }
 namespace engine::physics {
 class Collider;
-class Rigidbody;
 struct Collision;
 }  // namespace engine::physics
 
@@ -35,7 +35,9 @@ class DominoSkin;
 class DominoSkinContainer;
 class TopplingDetector;
 
-class Domino : public engine::Component, public engine::di::Injectable {
+class Domino : public engine::Component,
+               public engine::di::Injectable,
+               private engine::physics::RigidbodyMotionListener {
 public:
     // Push forces of the pieces (one project-wide record from the application settings).
     class Settings {
@@ -143,11 +145,14 @@ public:
     void OnBodyCollisionEnter(const engine::physics::Collision& collision);
 
     void Awake() override;
-    void Update() override;
     void OnEnable() override;
     void OnDisable() override;
+    void OnDestroy() override;
 
 private:
+    // Follows the body's sleeping state as the physics reports it: a piece at rest costs nothing per frame.
+    void OnRigidbodyMoved(engine::physics::Rigidbody& body) override;
+
     void Push(float force, glm::vec3 direction);
 
     References _refs;

@@ -5,6 +5,7 @@
 
 #include "engine/core/Transform.h"
 #include "engine/di/Container.h"
+#include "engine/physics/Rigidbody.h"
 
 namespace clackway {
 namespace {
@@ -48,10 +49,31 @@ void TopplingDetector::Inject(engine::di::Container& container) {
 
 void TopplingDetector::Initialize() {
     _transform = &transform();
+    if (!_body) {
+        _body = GetComponent<engine::physics::Rigidbody>();
+        if (_body) _body->AddMotionListener(*this);
+    }
     Evaluate();
 }
 
 void TopplingDetector::Update() {
+    // With a body the physics says when the piece moved; the base hook takes this one out of the frame loop.
+    if (_body) {
+        Component::Update();
+        return;
+    }
+    Refresh();
+}
+
+void TopplingDetector::OnDestroy() {
+    if (_body) _body->RemoveMotionListener(*this);
+}
+
+void TopplingDetector::OnRigidbodyMoved(engine::physics::Rigidbody&) {
+    if (isActiveAndEnabled()) Refresh();
+}
+
+void TopplingDetector::Refresh() {
     if (!_transform) return;
     const engine::Transform* parent = _transform->parent();
     if (_transform->localPosition() == _lastPosition && _transform->localRotation() == _lastRotation &&

@@ -1,18 +1,23 @@
 #pragma once
 // Tells whether a domino piece has tipped over: its x or z Euler angle has left the upright band given by the
-// thresholds. Evaluated at injection and on every later frame in which the piece moved against its parent or the
-// parent moved against its own.
+// thresholds. Evaluated at injection, then whenever the piece moved against its parent or the parent moved against
+// its own: told by the piece's Rigidbody after each physics step that moved it (a piece at rest costs nothing per
+// frame), else checked every frame.
 #include <glm/gtc/quaternion.hpp>
 #include <glm/vec3.hpp>
 
 #include "engine/core/Component.h"
 #include "engine/di/IInitializable.h"
 #include "engine/di/Injectable.h"
+#include "engine/physics/Rigidbody.h"
 #include "engine/rx/ReactiveProperty.h"
 
 namespace clackway {
 
-class TopplingDetector : public engine::Component, public engine::di::Injectable, public engine::di::IInitializable {
+class TopplingDetector : public engine::Component,
+                         public engine::di::Injectable,
+                         public engine::di::IInitializable,
+                         private engine::physics::RigidbodyMotionListener {
 public:
     // Tilt thresholds in degrees, each kept within 0..180. A fresh record has both at 0 (every pose topples).
     class Settings {
@@ -43,12 +48,18 @@ public:
     // Caches the transform and evaluates at once.
     void Initialize() override;
     void Update() override;
+    void OnDestroy() override;
 
     const engine::rx::ReadOnlyReactiveProperty<bool>& IsToppling() const { return _isToppling.AsReadOnly(); }
     bool isToppling() const { return _isToppling.value(); }
 
 private:
+    void OnRigidbodyMoved(engine::physics::Rigidbody& body) override;
+    // Evaluates when the piece or its parent moved since the last evaluation.
+    void Refresh();
     void Evaluate();
+
+    engine::physics::Rigidbody* _body = nullptr;
 
     const Settings* _settings = nullptr;
     engine::Transform* _transform = nullptr;
