@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <nlohmann/json.hpp>
+#include <utility>
 
 #include "engine/core/Application.h"
 #include "engine/core/Input.h"
@@ -22,6 +23,16 @@ namespace {
 constexpr std::size_t MAX_SIZE_FILE_BYTES = 4096;
 // Share of the display's usable height a window may take, leaving room for its title bar.
 constexpr float MAX_DISPLAY_HEIGHT_SHARE = 0.92f;
+
+// A reference on SDL's video subsystem that a successful DisplayAvailable leaves to the window opened after it:
+// each first reference connects to the display anew, which costs a start tens of milliseconds every time.
+bool probeHoldsVideo = false;
+
+void ReleaseProbe() {
+    if (!probeHoldsVideo) return;
+    probeHoldsVideo = false;
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+}
 
 bool IsHeadlessDriver(const char* driver) {
     return driver != nullptr && (std::strcmp(driver, "offscreen") == 0 || std::strcmp(driver, "dummy") == 0);
@@ -64,12 +75,16 @@ bool DesktopWindow::DisplayAvailable(std::string* why) {
 #if defined(__linux__) && !defined(__ANDROID__)
     if (!EnvSet("DISPLAY") && !EnvSet("WAYLAND_DISPLAY")) return refuse("neither DISPLAY nor WAYLAND_DISPLAY is set");
 #endif
+    ReleaseProbe();
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return refuse(std::string("no video: ") + SDL_GetError());
     const char* current = SDL_GetCurrentVideoDriver();
     const bool desktop = current != nullptr && !IsHeadlessDriver(current);
     const std::string name = current ? current : "none";
-    SDL_QuitSubSystem(SDL_INIT_VIDEO);
-    if (!desktop) return refuse("the only video driver is " + name);
+    if (!desktop) {
+        SDL_QuitSubSystem(SDL_INIT_VIDEO);
+        return refuse("the only video driver is " + name);
+    }
+    probeHoldsVideo = true;
     return true;
 }
 
@@ -104,6 +119,13 @@ DesktopWindow::DesktopWindow(const Options& options) : _sizeFile(options.sizeFil
     if (_sizeFile) remembered = LoadSize(*_sizeFile);
     if (remembered) size = *remembered;
     if (!InRange(size.x) || !InRange(size.y)) throw render::GlError("DesktopWindow: the window size is out of range");
+    // One connection to the display for the fit and the context: the probe's, unless a headless driver has been
+    // asked for since.
+    if (IsHeadlessDriver(std::getenv("SDL_VIDEODRIVER"))) ReleaseProbe();
+    bool videoHeld = std::exchange(probeHoldsVideo, false) || SDL_InitSubSystem(SDL_INIT_VIDEO) == 0;
+    auto releaseVideo = [&videoHeld] {
+        if (std::exchange(videoHeld, false)) SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    };
     size = FitToDisplay(size);
 
     render::GlContext::Options context;
@@ -114,7 +136,15 @@ DesktopWindow::DesktopWindow(const Options& options) : _sizeFile(options.sizeFil
     context.highDpi = true;
     context.msaaSamples = options.msaaSamples;
     context.title = options.title;
-    _context = render::GlContext::Create(context);
+    try {
+        _context = render::GlContext::Create(context);
+    } catch (const render::GlError&) {
+        // The held subsystem keeps the failed driver up; without it the context may fall back to another one.
+        if (!videoHeld) throw;
+        releaseVideo();
+        _context = render::GlContext::Create(context);
+    }
+    releaseVideo();
     SDL_SetWindowMinimumSize(_context->window(), MIN_SIZE, MIN_SIZE);
     _windowId = SDL_GetWindowID(_context->window());
     _windowedSize = windowSize();
