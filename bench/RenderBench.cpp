@@ -1,13 +1,17 @@
-// Drawing benchmark: one iteration draws one frame of the benchmark chain's 2000 dominoes (bevelled pieces laid as
-// the chain benchmarks lay them) on a ground slab, with the directional light's shadow map, at the phone's 540 × 960
-// in a hidden window; under llvmpipe where there is no GPU. glFinish ends each frame so the time is the driver's
-// work as well as ours. The toppling chain's update time is DominoChain/2000 in domino_chain_bench.
+// Drawing benchmark: one iteration draws one frame of the benchmark chain's dominoes (bevelled pieces laid as the
+// chain benchmarks lay them) on a ground slab, at the phone's 540 × 960 in a hidden window; under llvmpipe where
+// there is no GPU. The cases vary the pieces, the samples per pixel and the light's shadow map, so that each one's
+// share shows side by side. glFinish ends each frame so the time is the driver's work as well as ours. Under
+// llvmpipe, vertex work runs on the calling thread and rasterising on LP_NUM_THREADS threads (all cores unless
+// set): pin the run and fix that count for figures that compare. The toppling chain's update time is DominoChain
+// in domino_chain_bench; FrameBench puts the two together.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "bench/DominoChainLayout.h"
@@ -38,7 +42,7 @@ using bench::ReportFrames;
 // The chain's pieces, the ground and a camera above and behind that keeps every piece in view.
 class DominoStage {
 public:
-    DominoStage(int count, engine::render::GlContext& context) {
+    DominoStage(int count, bool shadows, engine::render::GlContext& context) {
         _renderer = &engine::render::RenderSystem::Install(_engine, context);
         const bench::DominoRecipe recipe;
         const auto layout = bench::LayDominoChain(count, recipe.spacing);
@@ -67,7 +71,7 @@ public:
 
         engine::GameObject& sun = engine::GameObject::Create("Sun");
         sun.transform().setForward(glm::normalize(glm::vec3(-0.3f, -1.0f, 0.5f)));
-        sun.AddComponent<engine::render::Light>();
+        sun.AddComponent<engine::render::Light>().setShadows(shadows);
 
         engine::GameObject& eye = engine::GameObject::Create("Camera");
         eye.setTag(engine::Camera::MAIN_CAMERA_TAG);
@@ -97,6 +101,7 @@ void BM_DrawDominoes(benchmark::State& state) {
     options.width = 540;
     options.height = 960;
     options.highDpi = false;
+    options.msaaSamples = static_cast<int>(state.range(1));
     std::unique_ptr<engine::render::GlContext> context;
     try {
         context = engine::render::GlContext::Create(options);
@@ -105,9 +110,16 @@ void BM_DrawDominoes(benchmark::State& state) {
         return;
     }
     {
-        DominoStage stage(static_cast<int>(state.range(0)), *context);
+        DominoStage stage(static_cast<int>(state.range(0)), state.range(2) != 0, *context);
         // The first frames upload the meshes and grow the per-frame lists.
         for (int i = 0; i < 3; ++i) stage.Draw();
+        // CLACKWAY_BENCH_PNG=folder writes what each case draws, to see that it still looks right.
+        if (const char* folder = std::getenv("CLACKWAY_BENCH_PNG")) {
+            const std::string file = std::string(folder) + "/dominoes_" + std::to_string(state.range(0)) + "_msaa" +
+                                     std::to_string(state.range(1)) + "_shadows" + std::to_string(state.range(2)) +
+                                     ".png";
+            engine::render::RenderSystem::WritePng(file, stage.renderer().frameSize(), stage.renderer().ReadPixels());
+        }
         std::vector<double> micros;
         micros.reserve(TIMED_FRAMES);
         long long allocated = 0;
@@ -131,10 +143,15 @@ void BM_DrawDominoes(benchmark::State& state) {
 
 }  // namespace
 
+// Arguments: pieces, samples per pixel, shadows (1 on).
 BENCHMARK(BM_DrawDominoes)
     ->Name("DrawDominoes")
-    ->Arg(500)
-    ->Arg(2000)
+    ->ArgNames({"pieces", "msaa", "shadows"})
+    ->Args({500, 4, 1})
+    ->Args({2000, 4, 1})
+    ->Args({2000, 2, 1})
+    ->Args({2000, 1, 1})
+    ->Args({2000, 1, 0})
     ->Iterations(TIMED_FRAMES)
     ->Unit(benchmark::kMillisecond);
 

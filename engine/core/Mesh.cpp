@@ -15,6 +15,7 @@ Bounds Mesh::bounds() const {
 std::shared_ptr<Mesh> Mesh::Box(glm::vec3 size, std::string name) {
     auto mesh = std::make_shared<Mesh>();
     mesh->name = std::move(name);
+    mesh->oneSided = true;
     const glm::vec3 h = size * 0.5f;
     // One face per axis direction: its normal and two in-face axes chosen so that (u, v, n) winds clockwise
     // seen from outside in this left-handed world.

@@ -47,9 +47,11 @@ void RequireBevel(float bevel, glm::vec3 size) {
         throw ArgumentOutOfRangeError("bevel", "expected 0 to half the smallest side");
 }
 
+// Every shape here winds outward and is closed or lies on another's outside, so it is one-sided.
 std::shared_ptr<Mesh> NewMesh(std::string name) {
     auto mesh = std::make_shared<Mesh>();
     mesh->name = std::move(name);
+    mesh->oneSided = true;
     return mesh;
 }
 
@@ -227,6 +229,17 @@ BoxStyle Style(float bevel, int segments, Color32 tint) {
     style.halfSteps = (segments + 1) / 2;
     style.tints.fill(tint);
     return style;
+}
+
+// Features of a slab's face pattern, as a fraction of the face's smaller side.
+constexpr float PATTERN_FEATURE = 0.1f;
+
+// Gives mesh a sharp box of the same size and tints as its low-detail stand-in, for when lost is below a pixel.
+void AddSharpStandIn(Mesh& mesh, glm::vec3 size, const BoxStyle& sharp, float lost) {
+    auto standIn = NewMesh(mesh.name + " (low detail)");
+    AddRoundedBox(*standIn, size, sharp, glm::vec3(0.0f));
+    mesh.lowDetail = std::move(standIn);
+    mesh.lowDetailFeature = lost;
 }
 
 // --- Round shapes --------------------------------------------------------------------------------------------------
@@ -431,6 +444,7 @@ std::shared_ptr<Mesh> MeshBuilder::BevelledBox(glm::vec3 size, float bevel, int 
     if (bevel > 0.0f) RequireSegments(segments, 1);
     auto mesh = NewMesh(std::move(name));
     AddRoundedBox(*mesh, size, Style(bevel, segments, tint), glm::vec3(0.0f));
+    if (bevel > 0.0f) AddSharpStandIn(*mesh, size, Style(0.0f, 0, tint), bevel);
     return mesh;
 }
 
@@ -444,6 +458,12 @@ std::shared_ptr<Mesh> MeshBuilder::ShadedBox(glm::vec3 size, float bevel, int se
         if (FACES[f].axis == 1) style.tints[f] = FACES[f].sign > 0.0f ? top : bottom;
     auto mesh = NewMesh(std::move(name));
     AddRoundedBox(*mesh, size, style, glm::vec3(0.0f));
+    if (bevel > 0.0f) {
+        BoxStyle sharp = style;
+        sharp.bevel = 0.0f;
+        sharp.halfSteps = 0;
+        AddSharpStandIn(*mesh, size, sharp, bevel);
+    }
     return mesh;
 }
 
@@ -475,6 +495,9 @@ std::shared_ptr<Mesh> MeshBuilder::PatternedSlab(glm::vec3 size, float bevel, in
             for (const glm::vec2 p : shape) points.emplace_back(p.x, p.y, side * h.z);
             out.Polygon(points, {0.0f, 0.0f, side}, -h, {1.0f / size.x, 1.0f / size.y}, 0, 1, ink);
         }
+    // Far off, the pattern's spots and lines (about a tenth of the face) go with the bevel.
+    const float lost = shapes.empty() ? bevel : std::max(bevel, PATTERN_FEATURE * std::min(size.x, size.y));
+    if (lost > 0.0f) AddSharpStandIn(*mesh, size, Style(0.0f, 0, body.ToColor32()), lost);
     return mesh;
 }
 
@@ -624,6 +647,12 @@ std::shared_ptr<Mesh> MeshBuilder::Tiles(glm::vec3 size, float tileSize, glm::ve
     };
     auto mesh = NewMesh(std::move(name));
     AddRoundedBox(*mesh, size, style, glm::vec3(0.0f));
+    if (bevel > 0.0f) {
+        BoxStyle sharp = style;
+        sharp.bevel = 0.0f;
+        sharp.halfSteps = 0;
+        AddSharpStandIn(*mesh, size, sharp, bevel);
+    }
     return mesh;
 }
 

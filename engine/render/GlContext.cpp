@@ -138,6 +138,10 @@ glm::ivec2 GlContext::drawableSize() const {
     return {w, h};
 }
 
+bool GlContext::shown() const noexcept {
+    return (SDL_GetWindowFlags(_window) & SDL_WINDOW_SHOWN) != 0;
+}
+
 void GlContext::MakeCurrent() {
     SDL_GL_MakeCurrent(_window, static_cast<SDL_GLContext>(_context));
 }

@@ -40,6 +40,8 @@ public:
     glm::ivec2 drawableSize() const;
     void MakeCurrent();
     void SwapBuffers();
+    // True while the window is on show (false for hidden ones, which only render offscreen).
+    bool shown() const noexcept;
     // True when SDL's offscreen driver was used.
     bool offscreenDriver() const noexcept { return _offscreen; }
     // Samples per pixel renderers should multisample with: the requested count within what the driver supports

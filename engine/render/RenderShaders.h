@@ -3,19 +3,25 @@
 
 namespace engine::render::shaders {
 
-// Display (sRGB) to linear and back, exact curves.
+// Display (sRGB) to linear, the exact curve, and back by a fit of square roots (within a quarter of an 8-bit step
+// above the linear toe, and much cheaper than pow on a software rasteriser).
 inline constexpr const char* COLOR_SPACE = R"(
 vec3 ToLinear(vec3 c) {
     return mix(c / 12.92, pow((c + 0.055) / 1.055, vec3(2.4)), step(vec3(0.04045), c));
 }
 vec3 ToDisplay(vec3 c) {
     c = clamp(c, 0.0, 1.0);
-    return mix(c * 12.92, 1.055 * pow(c, vec3(1.0 / 2.4)) - 0.055, step(vec3(0.0031308), c));
+    vec3 s1 = sqrt(c);
+    vec3 s2 = sqrt(s1);
+    vec3 s3 = sqrt(s2);
+    vec3 curve = 0.662002687 * s1 + 0.684122060 * s2 - 0.323583601 * s3 - 0.0225411470 * c;
+    return mix(c * 12.92, curve, step(vec3(0.0031308), c));
 }
 )";
 
-// Instanced meshes: per vertex position, normal, uv, colour; per instance the model and normal matrices.
-inline constexpr const char* MESH_VERTEX = R"(#version 330 core
+// Instanced meshes: per vertex position, normal, uv, colour; per instance the model and normal matrices. Vertex
+// colours turn linear here, once per vertex rather than per fragment.
+inline constexpr const char* MESH_VERTEX = R"(
 layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec3 aNormal;
 layout(location = 2) in vec2 aUv;
@@ -37,14 +43,15 @@ void main() {
     vWorldPosition = world.xyz;
     vNormal = n;
     vUv = aUv;
-    vColor = aColor;
+    vColor = vec4(ToLinear(aColor.rgb), aColor.a);
     vLightPosition = uLightViewProjection * vec4(world.xyz + n * uNormalOffset, 1.0);
     gl_Position = uViewProjection * world;
 }
 )";
 
-// Lit ("Standard") and unlit surfaces: main colour × vertex colour × texture; Lambert plus a small highlight from
-// one directional light, its shadow filtered over 3 × 3 bilinear taps; ambient light everywhere.
+// Lit ("Standard") and unlit surfaces: main colour × vertex colour × texture (when there is one); Lambert plus a small
+// highlight from one directional light, its shadow filtered over 2 × 2 bilinear taps half a texel apart (a tent over
+// 3 × 3 texels), looked up only where the light reaches; ambient light everywhere.
 inline constexpr const char* MESH_FRAGMENT = R"(
 in vec3 vWorldPosition;
 in vec3 vNormal;
@@ -56,6 +63,7 @@ uniform vec4 uAccentColor;
 uniform float uPattern;
 uniform float uBevel;
 uniform sampler2D uMainTexture;
+uniform int uTextured;
 uniform int uLit;
 uniform vec3 uCameraPosition;
 uniform vec3 uToLight;
@@ -69,13 +77,16 @@ out vec4 fragColor;
 float Shadow() {
     vec3 p = vLightPosition.xyz / vLightPosition.w * 0.5 + 0.5;
     if (p.z >= 1.0) return 1.0;
-    float sum = 0.0;
-    for (int x = -1; x <= 1; ++x)
-        for (int y = -1; y <= 1; ++y) sum += texture(uShadowMap, vec3(p.xy + vec2(x, y) * uShadowTexel, p.z));
-    return sum / 9.0;
+    vec2 d = 0.5 * uShadowTexel;
+    float sum = texture(uShadowMap, vec3(p.xy + vec2(-d.x, -d.y), p.z)) +
+                texture(uShadowMap, vec3(p.xy + vec2(d.x, -d.y), p.z)) +
+                texture(uShadowMap, vec3(p.xy + vec2(-d.x, d.y), p.z)) +
+                texture(uShadowMap, vec3(p.xy + vec2(d.x, d.y), p.z));
+    return sum * 0.25;
 }
 void main() {
-    vec4 albedo = uColor * vec4(ToLinear(vColor.rgb), vColor.a) * texture(uMainTexture, vUv);
+    vec4 albedo = uColor * vColor;
+    if (uTextured != 0) albedo *= texture(uMainTexture, vUv);
     vec3 color = albedo.rgb;
     if (uLit != 0) {
         vec3 n = normalize(vNormal);
@@ -83,9 +94,13 @@ void main() {
         // Surfaces seen from behind (open meshes, ribbons) are lit on the side facing the camera.
         if (dot(n, v) < 0.0) n = -n;
         float ndl = max(dot(n, uToLight), 0.0);
-        float lit = uShadows != 0 ? mix(1.0, Shadow(), uShadowStrength) : 1.0;
+        // Where no light arrives a shadow changes nothing.
+        float lit = uShadows != 0 && ndl > 0.0 ? mix(1.0, Shadow(), uShadowStrength) : 1.0;
         vec3 h = normalize(uToLight + v);
-        float highlight = ndl > 0.0 ? 0.12 * pow(max(dot(n, h), 0.0), 48.0) : 0.0;
+        // The 48th power by squaring: pow costs a logarithm and an exponential per fragment.
+        float s = max(dot(n, h), 0.0);
+        float s2 = s * s, s4 = s2 * s2, s8 = s4 * s4, s16 = s8 * s8, s32 = s16 * s16;
+        float highlight = ndl > 0.0 ? 0.12 * s32 * s16 : 0.0;
         color = albedo.rgb * (uAmbient + uLightColor * (ndl * lit)) + uLightColor * (highlight * lit);
     }
     fragColor = vec4(ToDisplay(color), albedo.a);

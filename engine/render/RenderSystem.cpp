@@ -31,6 +31,7 @@
 #include "engine/core/SceneManager.h"
 #include "engine/core/Transform.h"
 #include "engine/render/Camera.h"
+#include "engine/render/GeometryUtility.h"
 #include "engine/render/Gl.h"
 #include "engine/render/GlContext.h"
 #include "engine/render/GlProgram.h"
@@ -46,6 +47,8 @@ constexpr int SHADOW_MAP_SIZE = 2048;
 // How far behind the shadowed volume (towards the light) casters still count, in metres.
 constexpr float SHADOW_CASTER_MARGIN = 100.0f;
 constexpr GLuint MESH_INSTANCE_FIRST_LOCATION = 4;
+// A mesh's low-detail stand-in is drawn where the detail it lacks would come out smaller than this on screen.
+constexpr float LOW_DETAIL_PIXELS = 1.0f;
 constexpr GLuint MAIN_TEXTURE_UNIT = 0;
 constexpr GLuint SHADOW_TEXTURE_UNIT = 1;
 // Where the sun comes from when the scenes have no Light: high, from behind the viewer's left.
@@ -87,45 +90,58 @@ struct ParticleInstance {
 
 // A mesh on the GPU: its buffers, the content fingerprint it was uploaded from, and the mesh it came from.
 struct GpuMesh {
-    std::weak_ptr<Mesh> source;
+    std::weak_ptr<const Mesh> source;
     GLuint vao = 0;
     GLuint vbo = 0;
     GLuint ibo = 0;
     GLsizei indexCount = 0;
     std::uint64_t fingerprint = 0;
     std::uint64_t checkedFrame = 0;
+    // The sphere around the vertices, in the mesh's space.
+    glm::vec3 centre{0.0f};
+    float radius = 0.0f;
+    bool oneSided = false;
+    // The source's low-detail stand-in this frame (refreshed with the check, as it may be replaced).
+    struct GpuMesh* lowDetail = nullptr;
+    float lowDetailFeature = 0.0f;
 };
 
-// One object to draw this frame.
+// One object to draw this frame, with its world bounding sphere.
 struct Item {
     const Material* material;
-    const std::shared_ptr<Mesh>* mesh;
+    GpuMesh* mesh;
     std::uint32_t matrix;
     std::int32_t layer;
     ShaderKind kind;
     bool transparent;
     bool castShadows;
+    // A mirroring transform turns the winding over.
+    bool mirrored;
+    glm::vec3 centre;
+    float radius;
+    // The longest axis scale, for how big the mesh's details come out.
+    float scale;
 };
 
-bool SameBatch(const Item& a, const Item& b) {
-    return a.material == b.material && a.mesh->get() == b.mesh->get() && a.layer == b.layer && a.kind == b.kind &&
-           a.transparent == b.transparent && a.castShadows == b.castShadows;
-}
+// An item as one pass draws it: the mesh chosen for it and its distance along the pass's view.
+struct Entry {
+    std::uint32_t item;
+    GpuMesh* mesh;
+    float depth;
+};
 
-bool BatchOrder(const Item& a, const Item& b) {
-    if (a.transparent != b.transparent) return b.transparent;
-    if (a.kind != b.kind) return a.kind < b.kind;
-    if (a.material != b.material) return a.material < b.material;
-    if (a.mesh->get() != b.mesh->get()) return a.mesh->get() < b.mesh->get();
-    if (a.layer != b.layer) return a.layer < b.layer;
-    return a.castShadows < b.castShadows;
-}
-
-// Items [first, first + count) of the sorted list: one instanced draw.
+// Entries [first, first + count) of a pass: one instanced draw.
 struct Batch {
     std::uint32_t first;
     std::uint32_t count;
     GpuMesh* mesh;
+    const Item* item;
+};
+
+// The batches of one pass (the shadow map or a camera).
+struct Pass {
+    std::uint32_t firstBatch = 0;
+    std::uint32_t batchCount = 0;
 };
 
 template <typename T>
@@ -157,11 +173,11 @@ std::uint64_t Fingerprint(const Mesh& mesh) {
 // The lit and unlit mesh program's uniform locations.
 struct MeshProgram {
     GLuint id = 0;
-    GLint viewProjection, lightViewProjection, normalOffset, color, accentColor, pattern, bevel, mainTexture, lit,
-        cameraPosition, toLight, lightColor, ambient, shadows, shadowMap, shadowTexel, shadowStrength;
+    GLint viewProjection, lightViewProjection, normalOffset, color, accentColor, pattern, bevel, mainTexture, textured,
+        lit, cameraPosition, toLight, lightColor, ambient, shadows, shadowMap, shadowTexel, shadowStrength;
 
     void Load() {
-        id = BuildProgram("RenderSystem", {shaders::MESH_VERTEX},
+        id = BuildProgram("RenderSystem", {"#version 330 core\n", shaders::COLOR_SPACE, shaders::MESH_VERTEX},
                           {"#version 330 core\n", shaders::COLOR_SPACE, shaders::MESH_FRAGMENT});
         viewProjection = glGetUniformLocation(id, "uViewProjection");
         lightViewProjection = glGetUniformLocation(id, "uLightViewProjection");
@@ -171,6 +187,7 @@ struct MeshProgram {
         pattern = glGetUniformLocation(id, "uPattern");
         bevel = glGetUniformLocation(id, "uBevel");
         mainTexture = glGetUniformLocation(id, "uMainTexture");
+        textured = glGetUniformLocation(id, "uTextured");
         lit = glGetUniformLocation(id, "uLit");
         cameraPosition = glGetUniformLocation(id, "uCameraPosition");
         toLight = glGetUniformLocation(id, "uToLight");
@@ -224,9 +241,12 @@ struct RenderSystem::Impl {
     // Per-frame lists, kept between frames so that drawing allocates nothing once they have grown.
     std::vector<Camera*> cameras;
     std::vector<Item> items;
-    std::vector<glm::mat4> matrices;
+    // Per item: where it is and how its normals turn.
+    std::vector<Instance> matrices;
+    std::vector<Entry> entries;
     std::vector<Instance> instances;
     std::vector<Batch> batches;
+    std::vector<Pass> cameraPasses;
     std::vector<std::pair<const anim::ParticleSystem*, int>> particleSystems;
     std::vector<ParticleInstance> particles;
     const Light* light = nullptr;
@@ -453,8 +473,8 @@ struct RenderSystem::Impl {
         glBindVertexArray(0);
     }
 
-    // The GPU copy of the mesh, uploaded on first use and again when its contents changed.
-    GpuMesh* MeshFor(const std::shared_ptr<Mesh>& mesh) {
+    // The GPU copy of the mesh, uploaded on first use and again when its contents changed; checked once a frame.
+    GpuMesh* MeshFor(const std::shared_ptr<const Mesh>& mesh) {
         auto it = meshes.find(mesh.get());
         if (it == meshes.end()) {
             it = meshes.emplace(mesh.get(), GpuMesh{}).first;
@@ -464,15 +484,25 @@ struct RenderSystem::Impl {
             it->second.fingerprint = 0;
         }
         GpuMesh& gpu = it->second;
-        if (gpu.checkedFrame != frame) {
-            gpu.checkedFrame = frame;
-            const std::uint64_t fingerprint = Fingerprint(*mesh);
-            if (gpu.vao == 0 || fingerprint != gpu.fingerprint || gpu.source.expired()) {
-                gpu.source = mesh;
-                gpu.fingerprint = fingerprint;
-                Upload(*mesh, gpu);
-            }
+        if (gpu.checkedFrame == frame) return &gpu;
+        gpu.checkedFrame = frame;
+        const std::uint64_t fingerprint = Fingerprint(*mesh);
+        if (gpu.vao == 0 || fingerprint != gpu.fingerprint || gpu.source.expired()) {
+            gpu.source = mesh;
+            gpu.fingerprint = fingerprint;
+            Upload(*mesh, gpu);
+            const Bounds bounds = mesh->bounds();
+            gpu.centre = bounds.center;
+            gpu.radius = glm::length(bounds.extents);
         }
+        gpu.oneSided = mesh->oneSided;
+        // A stand-in of its own stand-in is not followed, so a cycle cannot recurse.
+        gpu.lowDetail = nullptr;
+        if (mesh->lowDetail && mesh->lowDetail != mesh && !mesh->lowDetail->indices.empty()) {
+            GpuMesh* standIn = MeshFor(mesh->lowDetail);
+            if (standIn != &gpu && standIn->indexCount > 0) gpu.lowDetail = standIn;
+        }
+        gpu.lowDetailFeature = mesh->lowDetailFeature;
         return &gpu;
     }
 
@@ -534,6 +564,8 @@ struct RenderSystem::Impl {
         const Material* lastMaterial = nullptr;
         ShaderKind lastKind = ShaderKind::Standard;
         bool lastTransparent = false;
+        const Mesh* lastMesh = nullptr;
+        GpuMesh* lastGpu = nullptr;
         engine.sceneManager().ForEachLoadedScene([&](Scene& scene) {
             scene.ForEachObject([&](GameObject& object) {
                 if (!object.activeInHierarchy() || object.isDestroyed()) return;
@@ -567,9 +599,20 @@ struct RenderSystem::Impl {
                     lastMaterial = material;
                     lastKind = Classify(*material, lastTransparent);
                 }
-                items.push_back(Item{material, &filter->sharedMesh(), static_cast<std::uint32_t>(matrices.size()),
-                                     object.layer(), lastKind, lastTransparent, renderer->castShadows()});
-                matrices.push_back(object.transform().localToWorldMatrix());
+                const std::shared_ptr<Mesh>& mesh = filter->sharedMesh();
+                if (mesh.get() != lastMesh) {
+                    lastMesh = mesh.get();
+                    lastGpu = MeshFor(mesh);
+                }
+                const glm::mat4 model = object.transform().localToWorldMatrix();
+                const glm::mat3 linear(model);
+                const float scale = std::sqrt(std::max(
+                    {glm::dot(linear[0], linear[0]), glm::dot(linear[1], linear[1]), glm::dot(linear[2], linear[2])}));
+                const glm::vec3 centre = glm::vec3(model * glm::vec4(lastGpu->centre, 1.0f));
+                items.push_back(Item{material, lastGpu, static_cast<std::uint32_t>(matrices.size()), object.layer(),
+                                     lastKind, lastTransparent, renderer->castShadows(),
+                                     glm::determinant(linear) < 0.0f, centre, lastGpu->radius * scale, scale});
+                matrices.push_back(Instance{model, glm::inverseTranspose(linear)});
             });
         });
         // Few cameras: an insertion sort keeps equal depths in scene order and allocates nothing.
@@ -578,18 +621,110 @@ struct RenderSystem::Impl {
                 std::swap(cameras[j], cameras[j - 1]);
     }
 
-    void BuildBatches() {
-        std::sort(items.begin(), items.end(), BatchOrder);
-        instances.resize(items.size());
-        batches.clear();
-        for (std::size_t i = 0; i < items.size(); ++i) {
-            const glm::mat4& model = matrices[items[i].matrix];
-            instances[i].model = model;
-            instances[i].normal = glm::inverseTranspose(glm::mat3(model));
-            if (i == 0 || !SameBatch(items[i], items[i - 1]))
-                batches.push_back(Batch{static_cast<std::uint32_t>(i), 0, MeshFor(*items[i].mesh)});
+    // What a pass sees: its clip volume, its eye and how many pixels a metre covers at a distance along its view.
+    struct View {
+        std::array<Plane, 6> planes;
+        glm::vec3 eye{0.0f};
+        glm::vec3 forward{0.0f, 0.0f, 1.0f};
+        std::uint32_t mask = 0;
+        // Pixels per metre at unit distance (perspective), or at any distance (orthographic).
+        float pixelsPerMetre = 0.0f;
+        bool orthographic = false;
+        // For the shadow map: only casters, their stand-ins whenever they have one, batched by mesh alone.
+        bool shadow = false;
+    };
+
+    static View CameraView(const Camera& camera, int pixelHeight) {
+        View view;
+        view.planes = GeometryUtility::CalculateFrustumPlanes(camera.worldToProjectionMatrix());
+        view.eye = camera.transform().position();
+        view.forward = glm::normalize(camera.transform().forward());
+        view.mask = camera.cullingMask();
+        view.orthographic = camera.orthographic();
+        const float halfHeight =
+            camera.orthographic() ? camera.orthographicSize() : std::tan(glm::radians(camera.fieldOfView()) * 0.5f);
+        view.pixelsPerMetre = 0.5f * static_cast<float>(pixelHeight) / std::max(halfHeight, 1e-6f);
+        return view;
+    }
+
+    static bool ShadowOrder(const Entry& a, const Entry& b, const std::vector<Item>& list) {
+        if (a.mesh != b.mesh) return a.mesh < b.mesh;
+        const bool am = list[a.item].mirrored, bm = list[b.item].mirrored;
+        if (am != bm) return bm;
+        return a.depth < b.depth;
+    }
+
+    // Opaque before transparent, then by shader, material, mesh, layer and winding; opaque near to far (so that
+    // hidden fragments fail the depth test early), transparent far to near.
+    static bool DrawOrder(const Entry& a, const Entry& b, const std::vector<Item>& list) {
+        const Item& x = list[a.item];
+        const Item& y = list[b.item];
+        if (x.transparent != y.transparent) return y.transparent;
+        if (x.kind != y.kind) return x.kind < y.kind;
+        if (x.material != y.material) return x.material < y.material;
+        if (a.mesh != b.mesh) return a.mesh < b.mesh;
+        if (x.layer != y.layer) return x.layer < y.layer;
+        if (x.mirrored != y.mirrored) return y.mirrored;
+        return x.transparent ? a.depth > b.depth : a.depth < b.depth;
+    }
+
+    bool SameBatch(const Entry& a, const Entry& b, bool shadow) const {
+        const Item& x = items[a.item];
+        const Item& y = items[b.item];
+        if (a.mesh != b.mesh || x.mirrored != y.mirrored) return false;
+        return shadow ||
+               (x.material == y.material && x.layer == y.layer && x.kind == y.kind && x.transparent == y.transparent);
+    }
+
+    // The entries and batches of the items the view sees, appended to this frame's lists.
+    Pass BuildPass(const View& view) {
+        const auto first = static_cast<std::uint32_t>(entries.size());
+        for (std::uint32_t i = 0; i < items.size(); ++i) {
+            const Item& item = items[i];
+            if ((view.mask & (1u << item.layer)) == 0 || item.mesh->indexCount == 0) continue;
+            if (view.shadow && (!item.castShadows || item.transparent)) continue;
+            bool outside = false;
+            for (const Plane& plane : view.planes)
+                if (plane.GetDistanceToPoint(item.centre) < -item.radius) {
+                    outside = true;
+                    break;
+                }
+            if (outside) continue;
+            const float depth = glm::dot(item.centre - view.eye, view.forward);
+            GpuMesh* mesh = item.mesh;
+            if (mesh->lowDetail != nullptr) {
+                if (view.shadow) {
+                    // A soft shadow does not show a bevel.
+                    mesh = mesh->lowDetail;
+                } else {
+                    const float distance = view.orthographic ? 1.0f : std::max(depth - item.radius, 1e-3f);
+                    const float pixels = mesh->lowDetailFeature * item.scale * view.pixelsPerMetre / distance;
+                    if (pixels < LOW_DETAIL_PIXELS) mesh = mesh->lowDetail;
+                }
+            }
+            entries.push_back(Entry{i, mesh, depth});
+        }
+        const auto begin = entries.begin() + first;
+        if (view.shadow)
+            std::sort(begin, entries.end(),
+                      [this](const Entry& a, const Entry& b) { return ShadowOrder(a, b, items); });
+        else
+            std::sort(begin, entries.end(), [this](const Entry& a, const Entry& b) { return DrawOrder(a, b, items); });
+        Pass pass;
+        pass.firstBatch = static_cast<std::uint32_t>(batches.size());
+        for (auto i = static_cast<std::size_t>(first); i < entries.size(); ++i) {
+            if (i == first || !SameBatch(entries[i], entries[i - 1], view.shadow))
+                batches.push_back(Batch{static_cast<std::uint32_t>(i), 0, entries[i].mesh, &items[entries[i].item]});
             ++batches.back().count;
         }
+        pass.batchCount = static_cast<std::uint32_t>(batches.size()) - pass.firstBatch;
+        return pass;
+    }
+
+    // One upload a frame of every pass's instances, in entry order.
+    void UploadInstances() {
+        instances.resize(entries.size());
+        for (std::size_t i = 0; i < entries.size(); ++i) instances[i] = matrices[items[entries[i].item].matrix];
         glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer);
         const std::size_t bytes = instances.size() * sizeof(Instance);
         if (bytes > instanceCapacity) {
@@ -597,6 +732,17 @@ struct RenderSystem::Impl {
             glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(instanceCapacity), nullptr, GL_STREAM_DRAW);
         }
         if (bytes > 0) glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(bytes), instances.data());
+    }
+
+    // Back faces of one-sided meshes are skipped; a mirroring transform turns which side is the front.
+    void SetFaceCulling(const Batch& batch) {
+        if (batch.mesh->oneSided) {
+            glEnable(GL_CULL_FACE);
+            // Outward triangles wind clockwise on screen in this left-handed world.
+            glFrontFace(batch.item->mirrored ? GL_CCW : GL_CW);
+        } else {
+            glDisable(GL_CULL_FACE);
+        }
     }
 
     void BindInstances(const Batch& batch) {
@@ -653,7 +799,7 @@ struct RenderSystem::Impl {
         return projection * view;
     }
 
-    void DrawShadows(const glm::mat4& lightViewProjection, std::uint32_t mask) {
+    void DrawShadows(const glm::mat4& lightViewProjection, const Pass& pass) {
         glBindFramebuffer(GL_FRAMEBUFFER, shadowFbo);
         glViewport(0, 0, SHADOW_MAP_SIZE, SHADOW_MAP_SIZE);
         glClear(GL_DEPTH_BUFFER_BIT);
@@ -661,23 +807,23 @@ struct RenderSystem::Impl {
         glUniformMatrix4fv(shadowViewProjection, 1, GL_FALSE, glm::value_ptr(lightViewProjection));
         glEnable(GL_POLYGON_OFFSET_FILL);
         glPolygonOffset(1.5f, 4.0f);
-        for (const Batch& batch : batches) {
-            const Item& item = items[batch.first];
-            if (!item.castShadows || item.transparent || batch.mesh->indexCount == 0) continue;
-            if ((mask & (1u << item.layer)) == 0) continue;
+        for (std::uint32_t b = pass.firstBatch; b < pass.firstBatch + pass.batchCount; ++b) {
+            const Batch& batch = batches[b];
+            SetFaceCulling(batch);
             BindInstances(batch);
             glDrawElementsInstanced(GL_TRIANGLES, batch.mesh->indexCount, GL_UNSIGNED_INT, nullptr,
                                     static_cast<GLsizei>(batch.count));
             ++stats.shadowDrawCalls;
         }
         glDisable(GL_POLYGON_OFFSET_FILL);
+        glDisable(GL_CULL_FACE);
     }
 
-    void DrawBatches(bool transparent, std::uint32_t mask) {
-        for (const Batch& batch : batches) {
-            const Item& item = items[batch.first];
-            if (item.transparent != transparent || batch.mesh->indexCount == 0) continue;
-            if ((mask & (1u << item.layer)) == 0) continue;
+    void DrawBatches(const Pass& pass, bool transparent) {
+        for (std::uint32_t b = pass.firstBatch; b < pass.firstBatch + pass.batchCount; ++b) {
+            const Batch& batch = batches[b];
+            const Item& item = *batch.item;
+            if (item.transparent != transparent) continue;
             const Material& material = *item.material;
             // Meshes that bake their final colours (the generated skins) are not tinted by the main colour again.
             const bool baked = material.GetFloat(BAKED_COLORS) > 0.5f;
@@ -689,14 +835,18 @@ struct RenderSystem::Impl {
             glUniform1f(meshProgram.pattern, material.GetFloat(PATTERN));
             glUniform1f(meshProgram.bevel, material.GetFloat(BEVEL));
             glUniform1i(meshProgram.lit, item.kind == ShaderKind::Standard ? 1 : 0);
+            const GLuint texture = TextureFor(material.mainTexture());
+            glUniform1i(meshProgram.textured, texture != whiteTexture ? 1 : 0);
             glActiveTexture(GL_TEXTURE0 + MAIN_TEXTURE_UNIT);
-            glBindTexture(GL_TEXTURE_2D, TextureFor(material.mainTexture()));
+            glBindTexture(GL_TEXTURE_2D, texture);
+            SetFaceCulling(batch);
             BindInstances(batch);
             glDrawElementsInstanced(GL_TRIANGLES, batch.mesh->indexCount, GL_UNSIGNED_INT, nullptr,
                                     static_cast<GLsizei>(batch.count));
             ++stats.meshDrawCalls;
             stats.meshInstances += static_cast<int>(batch.count);
         }
+        glDisable(GL_CULL_FACE);
     }
 
     void DrawParticles(const Camera& camera, const glm::mat4& viewProjection, std::uint32_t mask) {
@@ -756,7 +906,6 @@ struct RenderSystem::Impl {
         stats = FrameStats{};
         EnsureTargets(extent);
         Collect();
-        BuildBatches();
 
         glDisable(GL_CULL_FACE);
         glDisable(GL_BLEND);
@@ -775,20 +924,42 @@ struct RenderSystem::Impl {
         const bool shadows = light == nullptr || light->shadows();
         const float shadowStrength = light != nullptr ? light->shadowStrength() : 0.8f;
 
+        // Projections (and the shadow fit) follow this frame's size.
+        for (Camera* camera : cameras) camera->setPixelSize(size.x, size.y);
         glm::mat4 lightViewProjection(1.0f);
         float texelWorld = 0.0f;
         const Camera* shadowCamera = ShadowCamera();
-        const bool drawShadows = shadows && shadowStrength > 0.0f && shadowCamera != nullptr;
+        bool drawShadows = shadows && shadowStrength > 0.0f && shadowCamera != nullptr;
+        entries.clear();
+        batches.clear();
+        Pass shadowPass;
         if (drawShadows) {
             lightViewProjection = LightViewProjection(*shadowCamera, direction, texelWorld);
-            DrawShadows(lightViewProjection, shadowCamera->cullingMask());
+            View view;
+            view.planes = GeometryUtility::CalculateFrustumPlanes(lightViewProjection);
+            view.forward = direction;
+            view.mask = shadowCamera->cullingMask();
+            view.shadow = true;
+            shadowPass = BuildPass(view);
+            // With nothing to cast, the map need not even be cleared.
+            drawShadows = shadowPass.batchCount > 0;
         }
+        cameraPasses.clear();
+        for (const Camera* camera : cameras) cameraPasses.push_back(BuildPass(CameraView(*camera, size.y)));
+        UploadInstances();
+        if (drawShadows) DrawShadows(lightViewProjection, shadowPass);
 
         glBindFramebuffer(GL_FRAMEBUFFER, renderTarget());
         glViewport(0, 0, size.x, size.y);
-        // Nothing draws where no camera clears: start from black.
-        glClearColor(0, 0, 0, 1);
-        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+        // Nothing draws where no camera clears: start from black (unless the first camera clears it all anyway, which
+        // saves a pass over every sample).
+        const bool firstClearsAll =
+            !cameras.empty() && (cameras.front()->clearFlags() == Camera::ClearFlags::Skybox ||
+                                 cameras.front()->clearFlags() == Camera::ClearFlags::SolidColor);
+        if (!firstClearsAll) {
+            glClearColor(0, 0, 0, 1);
+            glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+        }
 
         glUseProgram(meshProgram.id);
         glUniform1i(meshProgram.mainTexture, static_cast<GLint>(MAIN_TEXTURE_UNIT));
@@ -807,8 +978,8 @@ struct RenderSystem::Impl {
         const glm::vec4 linearAmbient = ToLinear(ambient);
         glUniform3f(meshProgram.ambient, linearAmbient.r, linearAmbient.g, linearAmbient.b);
 
-        for (Camera* camera : cameras) {
-            camera->setPixelSize(size.x, size.y);
+        for (std::size_t c = 0; c < cameras.size(); ++c) {
+            const Camera* camera = cameras[c];
             Clear(*camera);
             const glm::mat4 viewProjection = camera->worldToProjectionMatrix();
             const std::uint32_t mask = camera->cullingMask();
@@ -816,13 +987,13 @@ struct RenderSystem::Impl {
             glUniformMatrix4fv(meshProgram.viewProjection, 1, GL_FALSE, glm::value_ptr(viewProjection));
             const glm::vec3 eye = camera->transform().position();
             glUniform3fv(meshProgram.cameraPosition, 1, glm::value_ptr(eye));
-            DrawBatches(false, mask);
+            DrawBatches(cameraPasses[c], false);
             DrawParticles(*camera, viewProjection, mask);
             glUseProgram(meshProgram.id);
             glEnable(GL_BLEND);
             glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
             glDepthMask(GL_FALSE);
-            DrawBatches(true, mask);
+            DrawBatches(cameraPasses[c], true);
             glDepthMask(GL_TRUE);
             glDisable(GL_BLEND);
             ++stats.cameras;
@@ -844,9 +1015,12 @@ struct RenderSystem::Impl {
             glBindFramebuffer(GL_DRAW_FRAMEBUFFER, frameFbo);
             glBlitFramebuffer(0, 0, size.x, size.y, 0, 0, size.x, size.y, GL_COLOR_BUFFER_BIT, GL_NEAREST);
         }
-        glBindFramebuffer(GL_READ_FRAMEBUFFER, frameFbo);
-        glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
-        glBlitFramebuffer(0, 0, size.x, size.y, 0, 0, size.x, size.y, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+        // A hidden window (screenshots, tests) shows nothing: the kept frame is all that is read.
+        if (context.shown()) {
+            glBindFramebuffer(GL_READ_FRAMEBUFFER, frameFbo);
+            glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
+            glBlitFramebuffer(0, 0, size.x, size.y, 0, 0, size.x, size.y, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+        }
         glBindFramebuffer(GL_FRAMEBUFFER, 0);
 
         DropDeadMeshes();

@@ -124,6 +124,54 @@ TEST(MeshBuilder, EveryShapeIsWellFormedFacesOutwardAndFillsItsSize) {
     }
 }
 
+// Rounded and patterned shapes carry a sharp box of the same size and colours for when their detail is too small to
+// see; sharp ones need none. Every generated shape is one-sided.
+TEST(MeshBuilder, BevelledShapesCarryASharpStandInOfTheSameSizeAndColours) {
+    const Color32 top{250, 240, 230, 255}, sides{120, 130, 140, 255}, bottom{10, 20, 30, 255};
+    const glm::vec3 piece{0.6f, 1.0f, 0.15f};
+    const engine::Color body(0.8f, 0.1f, 0.1f), ink(0.1f, 0.1f, 0.9f);
+    const Color32 body32 = body.ToColor32();
+    struct Case {
+        const char* name;
+        std::shared_ptr<Mesh> mesh;
+        float lost;  // 0: no stand-in
+        Color32 top, sides, bottom;
+    };
+    const Case cases[] = {
+        {"sharp box", MeshBuilder::BevelledBox(piece, 0.0f, 0), 0.0f, {}, {}, {}},
+        {"bevelled box", MeshBuilder::BevelledBox(piece, 0.03f, 2, sides), 0.03f, sides, sides, sides},
+        {"shaded box", MeshBuilder::ShadedBox(piece, 0.03f, 2, top, sides, bottom), 0.03f, top, sides, bottom},
+        {"plain slab", MeshBuilder::PatternedSlab(piece, 0.03f, 2, FacePattern::Plain, body, ink), 0.03f, body32,
+         body32, body32},
+        // The pattern's spots go with the stand-in too: a tenth of the face's smaller side.
+        {"pips slab", MeshBuilder::PatternedSlab(piece, 0.03f, 2, FacePattern::Pips, body, ink), 0.06f, body32, body32,
+         body32},
+        {"coin", MeshBuilder::Coin({0.5f, 0.5f, 0.08f}, 24), 0.0f, {}, {}, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const Mesh& m = *c.mesh;
+        EXPECT_TRUE(m.oneSided);
+        if (c.lost == 0.0f) {
+            EXPECT_EQ(m.lowDetail, nullptr);
+            continue;
+        }
+        ASSERT_NE(m.lowDetail, nullptr);
+        const Mesh& standIn = *m.lowDetail;
+        EXPECT_NEAR(m.lowDetailFeature, c.lost, 1e-6f);
+        EXPECT_TRUE(standIn.oneSided);
+        EXPECT_EQ(standIn.lowDetail, nullptr);
+        EXPECT_EQ(standIn.indices.size(), 36u);
+        EXPECT_NEAR(glm::distance(standIn.bounds().size(), m.bounds().size()), 0.0f, 1e-5f);
+        for (std::size_t v = 0; v < standIn.vertices.size(); ++v) {
+            const float up = standIn.normals[v].y;
+            const Color32 want = up > 0.5f ? c.top : up < -0.5f ? c.bottom : c.sides;
+            const Color32 got = standIn.colors[v];
+            EXPECT_TRUE(got.r == want.r && got.g == want.g && got.b == want.b) << "vertex " << v;
+        }
+    }
+}
+
 TEST(MeshBuilder, CheckerPlaneAlternatesItsColoursFacingUp) {
     const Color32 white{255, 255, 255, 255}, black{0, 0, 0, 255};
     const auto mesh = MeshBuilder::CheckerPlane({2, 0.6f}, {8, 2}, white, black);

@@ -246,6 +246,75 @@ TEST_F(RenderFixture, ObjectsSharingMeshAndMaterialDrawAsOneInstancedBatchEach) 
     EXPECT_EQ(renderer->cachedMeshCount(), 1u);
 }
 
+// One-sided meshes show only the side their triangles wind towards (a mirroring transform keeps that side, as its
+// normals do); two-sided ones show both.
+TEST_F(RenderFixture, BackFacesOfOneSidedMeshesAreSkipped) {
+    struct Case {
+        const char* name;
+        bool oneSided;
+        bool windsTowardsCamera;
+        bool mirrored;
+        bool visible;
+    };
+    const Case cases[] = {
+        {"one-sided, facing", true, true, false, true},
+        {"one-sided, turned away", true, false, false, false},
+        {"two-sided, turned away", false, false, false, true},
+        {"one-sided, mirrored, facing", true, true, true, true},
+        {"one-sided, mirrored, turned away", true, false, true, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Restart();
+        AddCamera({0, 0, -10}, {0, 0, 0});
+        auto quad = std::make_shared<Mesh>();
+        quad->vertices = {{-0.5f, -0.5f, 0}, {0.5f, -0.5f, 0}, {0.5f, 0.5f, 0}, {-0.5f, 0.5f, 0}};
+        quad->normals.assign(4, glm::vec3(0, 0, c.windsTowardsCamera ? -1.0f : 1.0f));
+        // cross(b - a, c - a) of (0, 1, 2) points along +z, away from the camera.
+        quad->indices = c.windsTowardsCamera ? std::vector<std::uint32_t>{0, 2, 1, 0, 3, 2}
+                                             : std::vector<std::uint32_t>{0, 1, 2, 0, 2, 3};
+        quad->oneSided = c.oneSided;
+        AddBox({0, 0, 0}, glm::vec3(c.mirrored ? -4.0f : 4.0f, 4.0f, 1.0f), MakeMaterial("Unlit/Color", Color::White()),
+               0, quad);
+        Draw();
+        ExpectColor(At(SIZE / 2, SIZE / 2), c.visible ? Color32{255, 255, 255, 255} : BACKGROUND32, 0);
+    }
+}
+
+// Far off, a mesh whose stand-in lacks only sub-pixel detail draws the stand-in; near, itself. What lies outside the
+// view is not drawn, but still casts its shadow into it.
+TEST_F(RenderFixture, FarMeshesDrawTheirStandInsAndUnseenOnesOnlyTheirShadows) {
+    const auto paint = [](std::shared_ptr<Mesh> mesh, Color32 colour) {
+        mesh->colors.assign(mesh->vertices.size(), colour);
+        return mesh;
+    };
+    const Color32 red{255, 0, 0, 255}, green{0, 255, 0, 255};
+    auto detailed = paint(Mesh::Box(glm::vec3(1.0f)), red);
+    detailed->lowDetail = paint(Mesh::Box(glm::vec3(1.0f)), green);
+    // About 2 pixels at 3 m on this 96-pixel, 60° view; a twentieth of one at 60 m, even scaled up eight times.
+    detailed->lowDetailFeature = 0.06f;
+    Camera& camera = AddCamera({0, 0, 0}, {0, 0, 1});
+    const auto unlit = MakeMaterial("Unlit/Color", Color::White());
+    AddBox({-0.6f, 0, 3}, glm::vec3(1.0f), unlit, 0, detailed);
+    AddBox({16, 0, 60}, glm::vec3(8.0f), unlit, 0, detailed);
+    Draw();
+    ExpectColor(At(camera, {-0.6f, 0, 2.5f}), red, 0);
+    ExpectColor(At(camera, {16, 0, 56}), green, 0);
+    EXPECT_EQ(renderer->lastFrameStats().meshInstances, 2);
+
+    Restart();
+    Camera& above = AddCamera({0, 8, -4}, {0, 0, 0});
+    AddLight({1, -1, 0}, true);
+    AddBox({0, -0.05f, 0}, {12, 0.1f, 12}, MakeMaterial("Standard", Color::White()));
+    // Level with the camera and far to its left: out of view, its shadow falls around (1, 0, 0).
+    AddBox({-6.0f, 7.0f, 0}, glm::vec3(1.5f), MakeMaterial("Standard", Color::Red()));
+    Draw();
+    EXPECT_EQ(renderer->lastFrameStats().meshInstances, 1);
+    const int shaded = Luma(At(above, {1.0f, 0.0f, 0.0f}));
+    const int open = Luma(At(above, {-2.0f, 0.0f, 0.0f}));
+    EXPECT_LT(shaded, open * 3 / 4) << "shaded " << shaded << ", open " << open;
+}
+
 // Ribbons are rebuilt in place: the same mesh with new contents draws the new shape; a mesh that dies leaves the
 // cache.
 TEST_F(RenderFixture, MeshesEditedInPlaceAreUploadedAgainAndDeadOnesAreDropped) {
@@ -335,6 +404,8 @@ TEST_F(RenderFixture, DrawingAFrameAllocatesNothingOnceWarm) {
     sparks.Emit(20);
     Draw();
     Draw();
+    // The driver compiles its state variants in the first frames.
+    renderer->OnRender();
     test_support::AllocationCounter counter;
     for (int i = 0; i < 3; ++i) renderer->OnRender();
     EXPECT_EQ(counter.count(), 0);
