@@ -30,6 +30,7 @@
 #include "game/scenes/AdvertOverlay.h"
 #include "game/scenes/GameIcons.h"
 #include "game/scenes/GameScenes.h"
+#include "game/scenes/PhoneOverlays.h"
 #include "game/scenes/SkinThumbnailBaker.h"
 #include "game/sound/GameSound.h"
 #include "game/sound/GameSoundSettings.h"
@@ -57,6 +58,7 @@ GameApplication::GameApplication(Options options) {
     _engine->sceneManager().DontDestroyOnLoad(root);
     root.AddComponent<engine::ui::EventSystem>();
     _advertCard = &BuildAdvertOverlay(root.transform());
+    _phoneOverlays = &BuildPhoneOverlays(root.transform());
     engine::GameObject& backgroundObject = engine::GameObject::Create("BackgroundCamera", &root.transform());
     auto& backgroundCamera =
         backgroundObject.AddComponent<BackgroundCamera>(backgroundObject.AddComponent<engine::Camera>());

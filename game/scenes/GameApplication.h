@@ -30,6 +30,7 @@ namespace clackway {
 
 class AdvertCard;
 class IRemoteConfig;
+class PhoneOverlays;
 
 class GameApplication {
 public:
@@ -69,6 +70,8 @@ public:
     engine::ui::UiSystem& ui() { return *_ui; }
     // The simulated advert's screen, above every scene.
     AdvertCard& advertCard() { return *_advertCard; }
+    // The toast and the review dialog as the game draws them, above every scene.
+    PhoneOverlays& phoneOverlays() { return *_phoneOverlays; }
 
 private:
     void RegisterScenes();
@@ -77,6 +80,7 @@ private:
     engine::physics::PhysicsSystem* _physics = nullptr;
     engine::ui::UiSystem* _ui = nullptr;
     AdvertCard* _advertCard = nullptr;
+    PhoneOverlays* _phoneOverlays = nullptr;
     // Outlive the engine's scenes, whose containers sit under the project container (see the destructor).
     std::unique_ptr<engine::di::Context> _project;
     std::unique_ptr<engine::di::SceneLoading> _sceneLoading;

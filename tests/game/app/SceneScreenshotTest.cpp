@@ -25,6 +25,8 @@
 #include "game/scenes/ContinueScene.h"
 #include "game/scenes/GameApplication.h"
 #include "game/scenes/GameScene.h"
+#include "game/services/NativeUtils.h"
+#include "game/services/Toast.h"
 #include "tests/support/GameHarness.h"
 
 namespace clackway::testing {
@@ -128,6 +130,27 @@ TEST(SceneScreenshotTest, GameInPlay) {
     ASSERT_TRUE(game.LaunchToGame()) << game.DescribeScenes();
     game.HoldRoute();
     game.Step(45);
+    shot.Compare();
+}
+
+// The tutorial hint at the start of a run: the hand on its way across, the wording under it.
+TEST(SceneScreenshotTest, Tutorial) {
+    SCENE_SHOT(shot, "tutorial");
+    GameHarness& game = shot.game();
+    ASSERT_TRUE(game.LaunchToGame()) << game.DescribeScenes();
+    game.Step(20);
+    shot.Compare();
+}
+
+// The phone's overlays as the game draws them: the review dialog over the game, a toast over everything.
+TEST(SceneScreenshotTest, PhoneOverlays) {
+    SCENE_SHOT(shot, "phone_overlays");
+    GameHarness& game = shot.game();
+    ASSERT_TRUE(game.LaunchToGame()) << game.DescribeScenes();
+    NativeUtils::OpenReviewDialog("Enjoying Clackway ?", "Take a moment and leave your feedback !", "Rate us",
+                                  "Not now", {});
+    NativeUtils::ShowToast("Thanks for playing!", Toast::LENGTH_LONG);
+    game.Step(5);
     shot.Compare();
 }
 
