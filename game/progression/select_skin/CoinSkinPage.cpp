@@ -66,12 +66,14 @@ engine::Routine CoinSkinPage::PurchaseCycle() {
 }
 
 void CoinSkinPage::ApplyPurchase(const std::string& code, std::int32_t price) {
-    _coinBalance->Update(CoinBalanceVO(_coinBalance->balance().value() - price));
-    _coinBalance->Save();
+    // The skin is stored before the coins it costs: a game closed between the two writes has given the skin
+    // away rather than taken the coins for nothing.
     SkinSaveData& skins = skinSaveData();
     skins.AddSkinCode(code);
     skins.IncrementRouletteCount();
     skins.Save();
+    _coinBalance->Update(CoinBalanceVO(_coinBalance->balance().value() - price));
+    _coinBalance->Save();
     _analytics->ReportGiveSkin(code, AnalyticsReporter::SkinRoute::CoinUnlock);
     SelectSkinWithNotification(code);
     _parts.unlockButton->Refresh();
