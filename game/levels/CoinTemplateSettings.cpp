@@ -12,6 +12,18 @@ namespace {
 using engine::resources::ContentError;
 using engine::resources::RequireField;
 
+// Counts the file may declare. A burst beyond what a particle system holds (1000) would only be dropped, one particle
+// at a time; effect coins are made up front when the scene starts, and a few fly at once.
+constexpr int MAX_PARTICLE_BURST = 1000;
+constexpr int MAX_EFFECT_COIN_POOL_SIZE = 1024;
+
+int Count(const nlohmann::json& json, std::string_view name, const std::string& file, std::string_view where, int max) {
+    const int value = RequireField<int>(json, name, file, where);
+    if (value < 0 || value > max)
+        throw ContentError(file, ContentJson::FieldName(where, name), "expected 0 to " + std::to_string(max));
+    return value;
+}
+
 float Number(const nlohmann::json& json, std::string_view name, const std::string& file, std::string_view where,
              bool positive) {
     const float value = RequireField<float>(json, name, file, where);
@@ -76,8 +88,7 @@ CoinTemplateSettings FromJson(const nlohmann::json& json, const std::string& fil
     if (s.coinValue < 0) throw ContentError(file, "coin.value", "cannot be negative");
     s.coinEffect = ReadEffect(coin, file);
     const auto& particles = Object(coin, "particles", file, "coin");
-    s.coinParticles.count = RequireField<int>(particles, "count", file, "coin.particles");
-    if (s.coinParticles.count < 0) throw ContentError(file, "coin.particles.count", "cannot be negative");
+    s.coinParticles.count = Count(particles, "count", file, "coin.particles", MAX_PARTICLE_BURST);
     s.coinParticles.lifetime = Number(particles, "lifetime", file, "coin.particles", true);
     s.coinParticles.speed = Number(particles, "speed", file, "coin.particles", false);
     s.coinParticles.size = Number(particles, "size", file, "coin.particles", true);
@@ -86,8 +97,7 @@ CoinTemplateSettings FromJson(const nlohmann::json& json, const std::string& fil
     const auto& effectCoin = Object(json, "effectCoin", file);
     s.effectCoinSize = Vector<3>(effectCoin, "size", file, "effectCoin", true);
     s.effectCoinColor = Vector<4>(effectCoin, "color", file, "effectCoin", false);
-    s.effectCoinPoolSize = RequireField<int>(effectCoin, "initialPoolSize", file, "effectCoin");
-    if (s.effectCoinPoolSize < 0) throw ContentError(file, "effectCoin.initialPoolSize", "cannot be negative");
+    s.effectCoinPoolSize = Count(effectCoin, "initialPoolSize", file, "effectCoin", MAX_EFFECT_COIN_POOL_SIZE);
     const auto& flight = Object(json, "flight", file);
     s.flightSeconds = Number(flight, "seconds", file, "flight", true);
     const auto ease = RequireField<std::string>(flight, "ease", file, "flight");

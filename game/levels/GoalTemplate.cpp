@@ -2,6 +2,8 @@
 
 #include <fmt/format.h>
 
+#include <string>
+
 #include "engine/anim/ParticleSystem.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Material.h"
@@ -22,6 +24,9 @@ namespace {
 using ContentJson::FieldName;
 using engine::resources::ContentError;
 using engine::resources::RequireField;
+
+// A burst beyond what a particle system holds (1000) would only be dropped, one particle at a time.
+constexpr std::int32_t MAX_CONFETTI = 1000;
 
 float Positive(const nlohmann::json& json, std::string_view name, const std::string& file, std::string_view where) {
     const auto value = RequireField<float>(json, name, file, where);
@@ -105,7 +110,8 @@ GoalTemplate GoalTemplate::FromJson(const nlohmann::json& json, const std::strin
     goal.confettiGravity = RequireField<float>(confetti, "gravity", file, "confetti");
     goal.confettiAngle = RequireField<float>(confetti, "angle", file, "confetti");
     goal.confettiCount = RequireField<std::int32_t>(confetti, "count", file, "confetti");
-    if (goal.confettiCount < 0) throw ContentError(file, "confetti.count", "negative");
+    if (goal.confettiCount < 0 || goal.confettiCount > MAX_CONFETTI)
+        throw ContentError(file, "confetti.count", "expected 0 to " + std::to_string(MAX_CONFETTI));
     const auto colors =
         engine::resources::OptionalField<nlohmann::json>(confetti, "colors", file, nlohmann::json::array(), "confetti");
     if (!colors.is_array()) throw ContentError(file, "confetti.colors", "expected an array of colours");

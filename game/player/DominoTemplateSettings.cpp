@@ -23,6 +23,9 @@ float Positive(const nlohmann::json& json, std::string_view name, const std::str
 // that would round to 0, is a content fault, not a silent conversion).
 constexpr std::int64_t MAX_SUBSTEPS = 32;
 constexpr std::int64_t MAX_SOLVER_ITERATIONS = 100;
+// Pieces made up front when the game scene starts (the pool grows past them on demand); a long level lays a few
+// hundred.
+constexpr int MAX_INITIAL_POOL_SIZE = 4096;
 
 int Count(const nlohmann::json& json, std::string_view name, const std::string& file, const std::string& at,
           std::int64_t max) {
@@ -70,7 +73,8 @@ DominoTemplateSettings FromJson(const nlohmann::json& json, const std::string& f
     s.scaffoldFriction = Positive(scaffold, "friction", file, "scaffold");
     s.groundFriction = Positive(json, "groundFriction", file, "");
     const int initial = RequireField<int>(json, "initialPoolSize", file);
-    if (initial < 0) throw ContentError(file, "initialPoolSize", "cannot be negative");
+    if (initial < 0 || initial > MAX_INITIAL_POOL_SIZE)
+        throw ContentError(file, "initialPoolSize", "expected 0 to " + std::to_string(MAX_INITIAL_POOL_SIZE));
     s.initialPoolSize = initial;
     if (json.contains("chainRelaySeconds")) s.chainRelaySeconds = Positive(json, "chainRelaySeconds", file, "");
     const auto& world = Object(json, "world", file);

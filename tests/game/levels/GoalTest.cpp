@@ -1,10 +1,17 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
+#include <nlohmann/json.hpp>
+#include <string>
+#include <utility>
+
 #include "engine/anim/ParticleSystem.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Prefab.h"
 #include "engine/core/Transform.h"
 #include "engine/physics/BoxCollider.h"
+#include "engine/resources/ContentError.h"
 #include "engine/resources/Resources.h"
 #include "game/levels/Goal.h"
 #include "game/levels/GoalTemplate.h"
@@ -45,6 +52,34 @@ TEST(GoalTemplate, ShippedGoalSizesItsPartsWithTheWidthAndPlaysConfetti) {
     goal.ClearConfetti();
     EXPECT_TRUE(goal.confettiL()->isStopped());
     EXPECT_EQ(goal.confettiR()->particleCount(), 0);
+}
+
+// The confetti bursts when a level is cleared: a count of two billion would stall that frame for seconds.
+TEST(GoalTemplate, TheConfettiCountStaysWithinWhatAParticleSystemHolds) {
+    const nlohmann::json shipped =
+        nlohmann::json::parse(engine::resources::Resources::Instance().LoadText(GoalTemplate::DEFAULT_PATH));
+    const std::filesystem::path root = std::filesystem::temp_directory_path() / "clackway_goal_confetti";
+    const std::pair<nlohmann::json, bool> cases[] = {{0, true}, {1000, true}, {1001, false}, {2147483647, false}};
+    for (const auto& [value, accepted] : cases) {
+        SCOPED_TRACE("confetti.count = " + value.dump());
+        std::filesystem::remove_all(root);
+        std::filesystem::create_directories(root / "stages");
+        nlohmann::json json = shipped;
+        json["confetti"]["count"] = value;
+        std::ofstream(root / "stages" / "Goal.json") << json.dump();
+        engine::resources::Resources resources(root);
+        if (accepted) {
+            EXPECT_EQ(GoalTemplate::Load(resources).confettiCount, value.get<int>());
+            continue;
+        }
+        try {
+            (void)GoalTemplate::Load(resources);
+            ADD_FAILURE() << "accepted";
+        } catch (const engine::resources::ContentError& error) {
+            EXPECT_EQ(error.field(), "confetti.count");
+        }
+    }
+    std::filesystem::remove_all(root);
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include <fstream>
 #include <nlohmann/json.hpp>
 #include <string>
+#include <utility>
 
 #include "engine/resources/ContentError.h"
 #include "engine/resources/Resources.h"
@@ -54,6 +55,34 @@ TEST(DominoTemplateSettingsTest, StepCountsAreWholeNumbersWithinTheirBounds) {
             ADD_FAILURE() << "accepted";
         } catch (const engine::resources::ContentError& error) {
             EXPECT_EQ(error.field(), std::string("world.") + c.field);
+        }
+    }
+    std::filesystem::remove_all(root);
+}
+
+// The pool is filled when the game scene starts: two billion pieces would exhaust the memory before the first frame.
+TEST(DominoTemplateSettingsTest, TheInitialPoolSizeStaysWithinItsBound) {
+    const nlohmann::json shipped =
+        nlohmann::json::parse(engine::resources::Resources::Instance().LoadText(DominoTemplateSettings::RESOURCE_PATH));
+    const std::filesystem::path root = std::filesystem::temp_directory_path() / "clackway_domino_settings_pool";
+    const std::pair<nlohmann::json, bool> cases[] = {{0, true}, {4096, true}, {4097, false}, {2147483647, false}};
+    for (const auto& [value, accepted] : cases) {
+        SCOPED_TRACE("initialPoolSize = " + value.dump());
+        std::filesystem::remove_all(root);
+        std::filesystem::create_directories(root / "settings");
+        nlohmann::json json = shipped;
+        json["initialPoolSize"] = value;
+        std::ofstream(root / "settings" / "domino.json") << json.dump();
+        engine::resources::Resources resources(root);
+        if (accepted) {
+            EXPECT_EQ(DominoTemplateSettings::Load(resources).initialPoolSize, value.get<int>());
+            continue;
+        }
+        try {
+            (void)DominoTemplateSettings::Load(resources);
+            ADD_FAILURE() << "accepted";
+        } catch (const engine::resources::ContentError& error) {
+            EXPECT_EQ(error.field(), "initialPoolSize");
         }
     }
     std::filesystem::remove_all(root);
