@@ -170,6 +170,8 @@ void BuildScratchScene(engine::Scene& scene, engine::di::SceneContext&) {
     view.targetSkinIcons.push_back(&skinIcon);
 
     const nlohmann::json& coinJson = LayoutMember(json, "coinText");
+    if (json.contains("coinTextIcon"))
+        CreateUiImage("CoinTextIcon", root, Layout(json, "coinTextIcon")).setRaycastTarget(false);
     engine::ui::Text& coinLabel = Label(root, "CoinText", Layout(json, "coinText"));
     auto& coinText = coinLabel.gameObject().AddComponent<CoinText>();
     coinText.setText(&coinLabel);

@@ -16,6 +16,7 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "game/levels/ContentJson.h"
+#include "game/scenes/UiSpinner.h"
 #include "game/services/RewardBasedVideoAdButton.h"
 
 namespace clackway {
@@ -73,6 +74,10 @@ UiElementLayout UiElementLayout::Read(const nlohmann::json& object, std::string_
     if (const auto c = object.find("outlineColor"); c != object.end())
         layout.outlineColor =
             ContentJson::ToColor(*c, std::string(file), ContentJson::FieldName(field, "outlineColor"));
+    layout.spin = OptionalField<float>(object, "spin", file, 0.0f, field);
+    if (!std::isfinite(layout.spin))
+        throw engine::resources::ContentError(std::string(file), ContentJson::FieldName(field, "spin"),
+                                              "expected degrees a second");
     layout.sprite = OptionalField<std::string>(object, "sprite", file, std::string(), field);
     if (const auto t = object.find("type"); t != object.end()) {
         const std::string type = t->is_string() ? t->get<std::string>() : std::string();
@@ -162,6 +167,7 @@ engine::ui::Image& CreateUiImage(std::string name, engine::Transform& parent, co
     if (layout.color) image.setColor(*layout.color);
     if (!layout.sprite.empty()) image.setSprite(layout.sprite);
     if (layout.imageType) image.setType(static_cast<engine::ui::Image::Type>(*layout.imageType));
+    if (layout.spin != 0.0f) object.AddComponent<UiSpinner>(layout.spin);
     return image;
 }
 

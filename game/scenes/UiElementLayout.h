@@ -38,10 +38,12 @@ struct UiElementLayout {
     // The image's sprite (a name in the sprite library or a thumbnail) and how it fills its rectangle.
     std::string sprite;
     std::optional<int> imageType;
+    // Degrees a second an image turns clockwise in real time (0: still), for waiting indicators.
+    float spin = 0.0f;
 
     // {"position": [x, y], "size": [w, h], "text": "...", "fontSize": n, "color": [r, g, b, a], "outline": width,
-    // "outlineColor": [r, g, b, a], "sprite": "Icons/Coin", "type": "Simple" | "Sliced" | "Filled"}, each optional;
-    // a wrong shape throws ContentError naming the file and field.
+    // "outlineColor": [r, g, b, a], "sprite": "Icons/Coin", "type": "Simple" | "Sliced" | "Filled", "spin": degrees a
+    // second}, each optional; a wrong shape throws ContentError naming the file and field.
     static UiElementLayout Read(const nlohmann::json& object, std::string_view file, std::string_view field);
     // The member `name` of object read as above; an absent member gives the defaults.
     static UiElementLayout ReadMember(const nlohmann::json& object, std::string_view name, std::string_view file);
