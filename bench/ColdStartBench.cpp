@@ -33,6 +33,7 @@
 #include "engine/core/Log.h"
 #include "engine/di/Container.h"
 #include "engine/di/SceneLoading.h"
+#include "engine/render/RenderSystem.h"
 #include "engine/resources/Resources.h"
 #include "engine/rx/Subscription.h"
 #include "engine/save/DataFolder.h"
@@ -56,8 +57,8 @@ constexpr const char* CHILD_FLAG = "--cold-start-child";
 // Frames the child waits for an interactive game scene before it gives up.
 constexpr int MAX_FRAMES = 60 * 30;
 // The steps of the start, in order, as the child reports them.
-constexpr const char* STEPS[] = {"main",   "content", "data_folder", "display",    "window",     "engine",
-                                 "drawer", "start",   "first_frame", "game_scene", "interactive"};
+constexpr const char* STEPS[] = {"main",     "content", "data_folder", "display",     "window",     "engine",
+                                 "renderer", "drawer",  "start",       "first_frame", "game_scene", "interactive"};
 
 double BootSeconds() {
     timespec now{};
@@ -110,6 +111,9 @@ int RunChild(const char* dataDir) {
     clackway::GameApplication application(clackway::GameApplication::Options{});
     step("engine");
     engine::window::ScreenSync& screen = engine::window::ScreenSync::Install(application.engine());
+    // Installed ahead of the frame drawer (which takes this one) to tell the renderer's cost from the UI's.
+    engine::render::RenderSystem::Install(application.engine(), window->context());
+    step("renderer");
     clackway::FrameDrawer drawer(application, window->context());
     step("drawer");
     application.Start();
