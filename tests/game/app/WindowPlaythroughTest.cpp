@@ -318,7 +318,6 @@ protected:
         if (click == Click::Held) Frame();
         MouseUp(at);
         Frame();
-        ++clicks;
         return true;
     }
     [[nodiscard]] bool ClickWhenReady(std::string_view scene, std::string_view object, Click click = Click::Held,
@@ -389,7 +388,6 @@ protected:
     int cleared = 0;
     int failed = 0;
     int rejected = 0;
-    int clicks = 0;
     bool mouseHeld = false;
     glm::ivec2 mouseAt{0};
     std::uint64_t routeScene = 0;
