@@ -31,10 +31,12 @@ UiBatch::UiBatch(const text::Font* font, const Style& style) : _font(font), _sty
 }
 
 void UiBatch::SetSpriteTexture(const std::string& name, std::uint32_t texture) {
-    if (texture == 0)
+    if (texture == 0) {
         _sprites.erase(name);
-    else
+        _reportedMissing.erase(name);
+    } else {
         _sprites[name] = texture;
+    }
 }
 
 std::uint32_t UiBatch::SpriteTexture(const std::string& name) const {
@@ -45,6 +47,7 @@ std::uint32_t UiBatch::SpriteTexture(const std::string& name) const {
 void UiBatch::Build(std::span<ui::Canvas* const> canvases) {
     _vertices.clear();
     _calls.clear();
+    _newMissing.clear();
     _order.clear();
     for (ui::Canvas* canvas : canvases) {
         if (!canvas || canvas->isDestroyed() || !canvas->isActiveAndEnabled()) continue;
@@ -101,6 +104,10 @@ void UiBatch::AddImage(const ui::Image& image, const Color& color) {
     if (!image.sprite().empty()) {
         texture = SpriteTexture(image.sprite());
         placeholder = texture == 0;
+        if (placeholder && !_reportedMissing.contains(std::string_view(image.sprite()))) {
+            _reportedMissing.insert(image.sprite());
+            _newMissing.push_back(image.sprite());
+        }
     }
     const Color32 c = ToColor32(placeholder ? _style.placeholder * Color(1, 1, 1, color.a) : color);
     const UiShade shade = texture ? UiShade::Sprite : UiShade::Solid;

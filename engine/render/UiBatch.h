@@ -12,7 +12,9 @@
 #include <glm/glm.hpp>
 #include <span>
 #include <string>
+#include <string_view>
 #include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 #include "engine/core/Color.h"
@@ -84,6 +86,9 @@ public:
     const std::vector<UiVertex>& vertices() const noexcept { return _vertices; }
     const std::vector<UiDrawCall>& drawCalls() const noexcept { return _calls; }
     const Style& style() const noexcept { return _style; }
+    // Sprite names met for the first time in the last Build with no texture registered (each name is reported
+    // once, so that a name nobody can supply costs nothing later).
+    const std::vector<std::string>& newMissingSprites() const noexcept { return _newMissing; }
 
 private:
     void AddObject(const GameObject& object);
@@ -101,6 +106,12 @@ private:
     const text::Font* _font;
     Style _style;
     std::unordered_map<std::string, std::uint32_t> _sprites;
+    struct NameHash {
+        using is_transparent = void;
+        std::size_t operator()(std::string_view s) const noexcept { return std::hash<std::string_view>{}(s); }
+    };
+    std::unordered_set<std::string, NameHash, std::equal_to<>> _reportedMissing;
+    std::vector<std::string> _newMissing;
     std::vector<UiVertex> _vertices;
     std::vector<UiDrawCall> _calls;
     std::vector<ui::Canvas*> _order;

@@ -138,6 +138,7 @@ void UiRenderer::DrawOverlay(glm::ivec2 drawableSize) {
     if (!_program || drawableSize.x <= 0 || drawableSize.y <= 0 || _ui.drawingHeld()) return;
     SyncSprites();
     _batch.Build(_ui.canvases());
+    for (const std::string& name : _batch.newMissingSprites()) _ui.sprites().Request(name);
     const auto& vertices = _batch.vertices();
     if (vertices.empty()) return;
 

@@ -1,5 +1,8 @@
 #include "engine/ui/SpriteLibrary.h"
 
+#include <algorithm>
+#include <utility>
+
 #include "engine/core/Errors.h"
 
 namespace engine::ui {
@@ -11,6 +14,15 @@ void SpriteLibrary::Add(std::string name, SpriteImage image) {
     Entry& entry = _entries[std::move(name)];
     entry.image = std::move(image);
     entry.version = ++_version;
+}
+
+void SpriteLibrary::Request(std::string_view name) {
+    if (Find(name) || std::find(_requests.begin(), _requests.end(), name) != _requests.end()) return;
+    _requests.emplace_back(name);
+}
+
+std::vector<std::string> SpriteLibrary::TakeRequests() {
+    return std::exchange(_requests, {});
 }
 
 const SpriteImage* SpriteLibrary::Find(std::string_view name) const {

@@ -24,6 +24,12 @@ public:
     const SpriteImage* Find(std::string_view name) const;
     // Bumped by every Add, so that a drawer uploads only what changed.
     std::uint64_t version() const noexcept { return _version; }
+    // Asks for a picture that is not there yet (a drawer met an image naming it), so that whoever makes such
+    // pictures can make it next; names already there or already asked for are ignored.
+    void Request(std::string_view name);
+    // The names asked for since the last call, oldest first; the list is emptied.
+    std::vector<std::string> TakeRequests();
+
     // Every picture with the version at which it was last added.
     template <typename F>
     void ForEach(F&& visit) const {
@@ -41,6 +47,7 @@ private:
     };
     std::unordered_map<std::string, Entry, Hash, std::equal_to<>> _entries;
     std::uint64_t _version = 0;
+    std::vector<std::string> _requests;
 };
 
 }  // namespace engine::ui

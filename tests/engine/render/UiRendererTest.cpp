@@ -303,6 +303,22 @@ TEST_F(UiFixture, RebuildingReusesItsStorage) {
     EXPECT_EQ(batch.vertices().size(), count);
 }
 
+TEST_F(UiFixture, ASpriteWithoutATextureIsReportedOnceUntilItsTextureGoes) {
+    Canvas& canvas = MakeCanvas(0);
+    MakeImage(canvas, {0, 0, 10, 10}, Color::White()).setSprite("SkinThumbnails/Wood");
+    MakeImage(canvas, {10, 0, 10, 10}, Color::White()).setSprite("SkinThumbnails/Wood");
+    Build();
+    EXPECT_EQ(batch.newMissingSprites(), (std::vector<std::string>{"SkinThumbnails/Wood"}));
+    Build();
+    EXPECT_TRUE(batch.newMissingSprites().empty()) << "reported once";
+    batch.SetSpriteTexture("SkinThumbnails/Wood", 7);
+    Build();
+    EXPECT_TRUE(batch.newMissingSprites().empty());
+    batch.SetSpriteTexture("SkinThumbnails/Wood", 0);
+    Build();
+    EXPECT_EQ(batch.newMissingSprites(), (std::vector<std::string>{"SkinThumbnails/Wood"})) << "missing again";
+}
+
 // Reads the pixel at (x, y), y up from the bottom row.
 Color32 PixelAt(int x, int y) {
     std::array<std::uint8_t, 4> p{};

@@ -2,6 +2,8 @@
 
 #include <array>
 #include <glm/vec2.hpp>
+#include <string>
+#include <vector>
 
 #include "engine/core/Errors.h"
 #include "engine/ui/SpriteLibrary.h"
@@ -82,6 +84,17 @@ TEST(SpriteLibraryTest, AddingOrReplacingBumpsTheVersionAndAMismatchedPictureIsR
     EXPECT_THROW(library.Add("Broken", broken), engine::ArgumentError);
     EXPECT_EQ(library.Find("Broken"), nullptr);
     EXPECT_THROW(library.Add("Empty", SpriteImage{}), engine::ArgumentError);
+}
+
+TEST(SpriteLibraryTest, RequestsAreHandedOverOnceAndNotForPicturesItHas) {
+    SpriteLibrary library;
+    library.Add("Icons/Coin", SpritePainter(4, 4).Finish());
+    library.Request("Icons/Coin");
+    library.Request("SkinThumbnails/Wood");
+    library.Request("SkinThumbnails/Wood");
+    library.Request("SkinThumbnails/Ice");
+    EXPECT_EQ(library.TakeRequests(), (std::vector<std::string>{"SkinThumbnails/Wood", "SkinThumbnails/Ice"}));
+    EXPECT_TRUE(library.TakeRequests().empty());
 }
 
 }  // namespace

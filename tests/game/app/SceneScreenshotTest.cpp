@@ -25,6 +25,8 @@
 #include "game/scenes/ContinueScene.h"
 #include "game/scenes/GameApplication.h"
 #include "game/scenes/GameScene.h"
+#include "game/scenes/SelectSkinScene.h"
+#include "game/services/AdvertCard.h"
 #include "game/services/NativeUtils.h"
 #include "game/services/Toast.h"
 #include "tests/support/GameHarness.h"
@@ -242,6 +244,22 @@ TEST(SceneScreenshotTest, SkinShop) {
     ASSERT_TRUE(game.TapWhenReady(GameSceneLoader::SCENE_NAME, GameSceneObjects::SKIN_BUTTON, 60 * 5));
     ASSERT_TRUE(game.StepUntil([&] { return game.SceneOpen(SelectSkinSceneLoader::SCENE_NAME); }, 60 * 10))
         << game.DescribeScenes();
+    game.Step(30);
+    shot.Compare();
+}
+
+// The simulated advert's own screen over the shop: the labelled card, its countdown and its close button.
+TEST(SceneScreenshotTest, Advert) {
+    SCENE_SHOT(shot, "advert");
+    GameHarness& game = shot.game();
+    ASSERT_TRUE(game.LaunchToGame()) << game.DescribeScenes();
+    ASSERT_TRUE(game.TapWhenReady(GameSceneLoader::SCENE_NAME, GameSceneObjects::SKIN_BUTTON, 60 * 5));
+    ASSERT_TRUE(game.StepUntil([&] { return game.SceneOpen(SelectSkinSceneLoader::SCENE_NAME); }, 60 * 10))
+        << game.DescribeScenes();
+    // The shop's entrance holds the input for a moment.
+    game.Step(30);
+    ASSERT_TRUE(game.TapWhenReady(SelectSkinSceneLoader::SCENE_NAME, SelectSkinSceneObjects::COIN_AD_BUTTON, 60 * 5));
+    ASSERT_TRUE(game.StepUntil([&] { return game.app().advertCard().isShown(); }, 60 * 5));
     game.Step(30);
     shot.Compare();
 }
