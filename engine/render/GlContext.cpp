@@ -62,6 +62,15 @@ Opened TryOpen(const GlContext::Options& options) {
     return opened;
 }
 
+// Mesa's CPU rasterisers name themselves in GL_RENDERER.
+bool IsSoftwareRenderer() {
+    const auto* name = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
+    if (name == nullptr) return false;
+    const std::string renderer(name);
+    return renderer.find("llvmpipe") != std::string::npos || renderer.find("softpipe") != std::string::npos ||
+           renderer.find("swrast") != std::string::npos;
+}
+
 bool InitVideo() {
     return SDL_InitSubSystem(SDL_INIT_VIDEO) == 0;
 }
@@ -118,7 +127,10 @@ std::unique_ptr<GlContext> GlContext::Create(const Options& options) {
     context->_offscreen = UsingOffscreenDriver();
     GLint maxSamples = 1;
     glGetIntegerv(GL_MAX_SAMPLES, &maxSamples);
-    context->_msaaSamples = std::clamp(options.msaaSamples, 1, std::max(1, static_cast<int>(maxSamples)));
+    context->_software = IsSoftwareRenderer();
+    const int wanted =
+        context->_software && options.softwareMsaaSamples ? *options.softwareMsaaSamples : options.msaaSamples;
+    context->_msaaSamples = std::clamp(wanted, 1, std::max(1, static_cast<int>(maxSamples)));
     PinLoadedLibraries();
     // Frames are paced by the application's limiter, not by the display.
     SDL_GL_SetSwapInterval(0);

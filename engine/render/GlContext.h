@@ -3,6 +3,7 @@
 // can be opened it falls back to SDL's offscreen video driver; Create throws GlError when no context comes up at all.
 #include <glm/vec2.hpp>
 #include <memory>
+#include <optional>
 #include <stdexcept>
 #include <string>
 
@@ -26,6 +27,9 @@ public:
         bool resizable = false;
         bool highDpi = true;
         int msaaSamples = 4;
+        // The samples to use instead when the GL is a software rasteriser (llvmpipe and the like), where every
+        // sample is paid for on the CPU; none keeps msaaSamples.
+        std::optional<int> softwareMsaaSamples;
         std::string title = "Clackway";
     };
 
@@ -44,8 +48,11 @@ public:
     bool shown() const noexcept;
     // True when SDL's offscreen driver was used.
     bool offscreenDriver() const noexcept { return _offscreen; }
-    // Samples per pixel renderers should multisample with: the requested count within what the driver supports
-    // (1 means none). The default framebuffer itself is single-sampled so that renderers can resolve into it.
+    // True when GL_RENDERER names a software rasteriser (llvmpipe, softpipe, swrast): no GPU, the CPU draws.
+    bool softwareRenderer() const noexcept { return _software; }
+    // Samples per pixel renderers should multisample with: the requested count (softwareMsaaSamples on a software
+    // rasteriser, when given) within what the driver supports (1 means none). The default framebuffer itself is
+    // single-sampled so that renderers can resolve into it.
     int msaaSamples() const noexcept { return _msaaSamples; }
 
 private:
@@ -54,6 +61,7 @@ private:
     SDL_Window* _window = nullptr;
     void* _context = nullptr;
     bool _offscreen = false;
+    bool _software = false;
     int _msaaSamples = 1;
 };
 

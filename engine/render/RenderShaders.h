@@ -19,9 +19,9 @@ vec3 ToDisplay(vec3 c) {
 }
 )";
 
-// Instanced meshes: per vertex position, normal, uv, colour; per instance the model and normal matrices. Vertex
-// colours turn linear here, once per vertex rather than per fragment.
-inline constexpr const char* MESH_VERTEX = R"(
+// Instanced meshes: per vertex position, normal, uv, colour (already linear); per instance the model and normal
+// matrices.
+inline constexpr const char* MESH_VERTEX = R"(#version 330 core
 layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec3 aNormal;
 layout(location = 2) in vec2 aUv;
@@ -43,7 +43,7 @@ void main() {
     vWorldPosition = world.xyz;
     vNormal = n;
     vUv = aUv;
-    vColor = vec4(ToLinear(aColor.rgb), aColor.a);
+    vColor = aColor;
     vLightPosition = uLightViewProjection * vec4(world.xyz + n * uNormalOffset, 1.0);
     gl_Position = uViewProjection * world;
 }

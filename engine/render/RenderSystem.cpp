@@ -66,14 +66,26 @@ glm::vec4 ToLinear(Color c) {
     return {ToLinear(c.r), ToLinear(c.g), ToLinear(c.b), c.a};
 }
 
-// Display colour → the linear value the shaders light.
+// An 8-bit display colour as the 16-bit linear one the shaders light, by table.
+std::array<std::uint16_t, 4> LinearColor(Color32 c) {
+    static const std::array<std::uint16_t, 256> table = [] {
+        std::array<std::uint16_t, 256> t{};
+        for (int i = 0; i < 256; ++i)
+            t[static_cast<std::size_t>(i)] =
+                static_cast<std::uint16_t>(std::lround(ToLinear(static_cast<float>(i) / 255.0f) * 65535.0f));
+        return t;
+    }();
+    return {table[c.r], table[c.g], table[c.b], static_cast<std::uint16_t>(c.a * 257)};
+}
+
 enum class ShaderKind : std::uint8_t { Standard, Unlit };
 
 struct Vertex {
     glm::vec3 position;
     glm::vec3 normal;
     glm::vec2 uv;
-    Color32 color;
+    // Linear light in 16 bits a channel (made once at upload, so no vertex pays for the curve), alpha as given.
+    std::array<std::uint16_t, 4> color;
 };
 
 // Per mesh instance: where it is and how its normals turn.
@@ -177,7 +189,7 @@ struct MeshProgram {
         lit, cameraPosition, toLight, lightColor, ambient, shadows, shadowMap, shadowTexel, shadowStrength;
 
     void Load() {
-        id = BuildProgram("RenderSystem", {"#version 330 core\n", shaders::COLOR_SPACE, shaders::MESH_VERTEX},
+        id = BuildProgram("RenderSystem", {shaders::MESH_VERTEX},
                           {"#version 330 core\n", shaders::COLOR_SPACE, shaders::MESH_FRAGMENT});
         viewProjection = glGetUniformLocation(id, "uViewProjection");
         lightViewProjection = glGetUniformLocation(id, "uLightViewProjection");
@@ -420,7 +432,7 @@ struct RenderSystem::Impl {
             v.position = mesh.vertices[i];
             v.normal = normals ? mesh.normals[i] : glm::vec3(0.0f);
             v.uv = uvs ? mesh.uv[i] : glm::vec2(0.0f);
-            v.color = colors ? mesh.colors[i] : Color32{255, 255, 255, 255};
+            v.color = colors ? LinearColor(mesh.colors[i]) : std::array<std::uint16_t, 4>{65535, 65535, 65535, 65535};
         }
         if (!normals) {
             // A mesh without normals is shaded with smooth ones made from its triangles.
@@ -458,7 +470,7 @@ struct RenderSystem::Impl {
         glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, sizeof(Vertex),
                               reinterpret_cast<const void*>(offsetof(Vertex, uv)));
         glEnableVertexAttribArray(3);
-        glVertexAttribPointer(3, 4, GL_UNSIGNED_BYTE, GL_TRUE, sizeof(Vertex),
+        glVertexAttribPointer(3, 4, GL_UNSIGNED_SHORT, GL_TRUE, sizeof(Vertex),
                               reinterpret_cast<const void*>(offsetof(Vertex, color)));
         glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, gpu.ibo);
         glBufferData(GL_ELEMENT_ARRAY_BUFFER,
@@ -568,10 +580,12 @@ struct RenderSystem::Impl {
         GpuMesh* lastGpu = nullptr;
         engine.sceneManager().ForEachLoadedScene([&](Scene& scene) {
             scene.ForEachObject([&](GameObject& object) {
-                if (!object.activeInHierarchy() || object.isDestroyed()) return;
+                // isDestroyed walks up the parents: asked below only of the objects that draw or light something.
+                if (!object.activeInHierarchy()) return;
+                const int count = object.componentCount();
+                if (count == 0) return;
                 const MeshRenderer* renderer = nullptr;
                 const MeshFilter* filter = nullptr;
-                const int count = object.componentCount();
                 for (int i = 0; i < count; ++i) {
                     Component& component = object.GetComponentAt(i);
                     const std::type_info& type = typeid(component);
@@ -580,18 +594,19 @@ struct RenderSystem::Impl {
                     } else if (type == typeid(MeshFilter)) {
                         filter = static_cast<const MeshFilter*>(&component);
                     } else if (type == typeid(Camera)) {
-                        if (component.isActiveAndEnabled()) cameras.push_back(static_cast<Camera*>(&component));
+                        if (component.isActiveAndEnabled() && !object.isDestroyed())
+                            cameras.push_back(static_cast<Camera*>(&component));
                     } else if (type == typeid(anim::ParticleSystem)) {
-                        if (component.isActiveAndEnabled())
+                        if (component.isActiveAndEnabled() && !object.isDestroyed())
                             particleSystems.emplace_back(static_cast<const anim::ParticleSystem*>(&component),
                                                          object.layer());
                     } else if (type == typeid(Light)) {
-                        if (light == nullptr && component.isActiveAndEnabled())
+                        if (light == nullptr && component.isActiveAndEnabled() && !object.isDestroyed())
                             light = static_cast<const Light*>(&component);
                     }
                 }
                 if (renderer == nullptr || filter == nullptr || !filter->sharedMesh() ||
-                    filter->sharedMesh()->indices.empty())
+                    filter->sharedMesh()->indices.empty() || object.isDestroyed())
                     return;
                 const Material* material =
                     renderer->sharedMaterial() ? renderer->sharedMaterial().get() : &defaultMaterial;

@@ -2,6 +2,9 @@
 
 #include <array>
 #include <cstdint>
+#include <cstdlib>
+#include <memory>
+#include <string>
 
 #include "engine/render/Gl.h"
 #include "engine/render/GlContext.h"
@@ -41,6 +44,31 @@ TEST(GlContext, ContextsCanBeMadeOneAfterAnother) {
         CLACKWAY_GL_CONTEXT_OR_SKIP(context, 32, 16, 1);
         EXPECT_EQ(context->drawableSize(), glm::ivec2(32, 16));
     }
+}
+
+// On a software rasteriser the lighter sample count asked for applies; on a GPU the usual one.
+TEST(GlContext, SoftwareRasterisersTakeTheirOwnSampleCount) {
+    ::setenv("SDL_VIDEODRIVER", "offscreen", 1);
+    engine::render::GlContext::Options options;
+    options.width = 32;
+    options.height = 32;
+    options.msaaSamples = 4;
+    options.softwareMsaaSamples = 1;
+    std::unique_ptr<engine::render::GlContext> context;
+    try {
+        context = engine::render::GlContext::Create(options);
+    } catch (const engine::render::GlError& error) {
+        GTEST_SKIP() << "no OpenGL 3.3 context here: " << error.what();
+    }
+    const std::string renderer(reinterpret_cast<const char*>(glGetString(GL_RENDERER)));
+    EXPECT_EQ(context->softwareRenderer(), renderer.find("llvmpipe") != std::string::npos ||
+                                               renderer.find("softpipe") != std::string::npos ||
+                                               renderer.find("swrast") != std::string::npos)
+        << renderer;
+    if (context->softwareRenderer())
+        EXPECT_EQ(context->msaaSamples(), 1);
+    else
+        EXPECT_GT(context->msaaSamples(), 1);
 }
 
 TEST(GlContext, NonPositiveSizeIsAnError) {
