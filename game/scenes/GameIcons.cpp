@@ -2,9 +2,12 @@
 
 #include <array>
 #include <cmath>
+#include <future>
 #include <glm/glm.hpp>
+#include <iterator>
 #include <numbers>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/ui/SpriteLibrary.h"
@@ -230,22 +233,30 @@ engine::ui::SpriteImage Vibration(bool on) {
 }  // namespace
 
 void GameIcons::PaintInto(engine::ui::SpriteLibrary& library) {
-    library.Add(std::string(COIN), Coin());
-    library.Add(std::string(KEY), Key());
-    library.Add(std::string(CHEST_CLOSED), ChestClosed());
-    library.Add(std::string(CHEST_OPEN), ChestOpen());
-    library.Add(std::string(HAND), Hand());
-    library.Add(std::string(ARROW_LEFT), Chevron(true));
-    library.Add(std::string(ARROW_RIGHT), Chevron(false));
-    library.Add(std::string(BACK), Back());
-    library.Add(std::string(VIDEO), Video());
-    library.Add(std::string(CLOSE), Close());
-    library.Add(std::string(DISC), Disc());
-    library.Add(std::string(SPINNER), Spinner());
-    library.Add(std::string(LOGO), Logo());
-    library.Add(std::string(DOMINO), Domino());
-    library.Add(std::string(VIBRATION_ON), Vibration(true));
-    library.Add(std::string(VIBRATION_OFF), Vibration(false));
+    using Recipe = engine::ui::SpriteImage (*)();
+    const std::pair<std::string_view, Recipe> recipes[] = {
+        {COIN, Coin},
+        {KEY, Key},
+        {CHEST_CLOSED, ChestClosed},
+        {CHEST_OPEN, ChestOpen},
+        {HAND, Hand},
+        {ARROW_LEFT, [] { return Chevron(true); }},
+        {ARROW_RIGHT, [] { return Chevron(false); }},
+        {BACK, Back},
+        {VIDEO, Video},
+        {CLOSE, Close},
+        {DISC, Disc},
+        {SPINNER, Spinner},
+        {LOGO, Logo},
+        {DOMINO, Domino},
+        {VIBRATION_ON, [] { return Vibration(true); }},
+        {VIBRATION_OFF, [] { return Vibration(false); }},
+    };
+    // Painted side by side: about 30 ms on one core at start-up, whose first interactive frame is watched.
+    std::vector<std::future<engine::ui::SpriteImage>> pictures;
+    pictures.reserve(std::size(recipes));
+    for (const auto& [name, recipe] : recipes) pictures.push_back(std::async(std::launch::async, recipe));
+    for (std::size_t i = 0; i < pictures.size(); ++i) library.Add(std::string(recipes[i].first), pictures[i].get());
 }
 
 }  // namespace clackway
