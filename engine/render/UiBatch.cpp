@@ -149,7 +149,19 @@ void UiBatch::AddText(const ui::Text& text, const Color& color) {
     if (!_font || text.text().empty()) return;
     const ui::Rect r = text.rectTransform().rect();
     const float size = static_cast<float>(text.fontSize());
-    _layout.Layout(*_font, text.text(), r, {.fontSize = size}, _glyphs);
+    text::TextStyle style{.fontSize = size};
+    switch (text.alignment()) {
+        case ui::Text::Alignment::Left:
+            style.horizontal = text::HorizontalAlignment::Left;
+            break;
+        case ui::Text::Alignment::Center:
+            style.horizontal = text::HorizontalAlignment::Center;
+            break;
+        case ui::Text::Alignment::Right:
+            style.horizontal = text::HorizontalAlignment::Right;
+            break;
+    }
+    _layout.Layout(*_font, text.text(), r, style, _glyphs);
     if (_glyphs.empty()) return;
     UseTexture(0);
     const auto* outline = text.gameObject().GetComponent<text::TextOutline>();

@@ -74,6 +74,18 @@ UiElementLayout UiElementLayout::Read(const nlohmann::json& object, std::string_
     if (const auto c = object.find("outlineColor"); c != object.end())
         layout.outlineColor =
             ContentJson::ToColor(*c, std::string(file), ContentJson::FieldName(field, "outlineColor"));
+    if (const auto a = object.find("align"); a != object.end()) {
+        const std::string align = a->is_string() ? a->get<std::string>() : std::string();
+        if (align == "Left")
+            layout.textAlign = static_cast<int>(engine::ui::Text::Alignment::Left);
+        else if (align == "Center")
+            layout.textAlign = static_cast<int>(engine::ui::Text::Alignment::Center);
+        else if (align == "Right")
+            layout.textAlign = static_cast<int>(engine::ui::Text::Alignment::Right);
+        else
+            throw engine::resources::ContentError(std::string(file), ContentJson::FieldName(field, "align"),
+                                                  "expected \"Left\", \"Center\" or \"Right\", found " + a->dump());
+    }
     layout.spin = OptionalField<float>(object, "spin", file, 0.0f, field);
     if (!std::isfinite(layout.spin))
         throw engine::resources::ContentError(std::string(file), ContentJson::FieldName(field, "spin"),
@@ -177,6 +189,7 @@ engine::ui::Text& CreateUiText(std::string name, engine::Transform& parent, cons
     text.setText(layout.text);
     if (layout.fontSize > 0) text.setFontSize(layout.fontSize);
     if (layout.color) text.setColor(*layout.color);
+    if (layout.textAlign) text.setAlignment(static_cast<engine::ui::Text::Alignment>(*layout.textAlign));
     if (layout.outline > 0.0f) {
         auto& outline = object.AddComponent<engine::text::TextOutline>();
         outline.setWidth(layout.outline);

@@ -40,10 +40,13 @@ struct UiElementLayout {
     std::optional<int> imageType;
     // Degrees a second an image turns clockwise in real time (0: still), for waiting indicators.
     float spin = 0.0f;
+    // A text's alignment across its rectangle (engine::ui::Text::Alignment; absent: centred).
+    std::optional<int> textAlign;
 
     // {"position": [x, y], "size": [w, h], "text": "...", "fontSize": n, "color": [r, g, b, a], "outline": width,
     // "outlineColor": [r, g, b, a], "sprite": "Icons/Coin", "type": "Simple" | "Sliced" | "Filled", "spin": degrees a
-    // second}, each optional; a wrong shape throws ContentError naming the file and field.
+    // second, "align": "Left" | "Center" | "Right"}, each optional; a wrong shape throws ContentError naming the file
+    // and field.
     static UiElementLayout Read(const nlohmann::json& object, std::string_view file, std::string_view field);
     // The member `name` of object read as above; an absent member gives the defaults.
     static UiElementLayout ReadMember(const nlohmann::json& object, std::string_view name, std::string_view file);

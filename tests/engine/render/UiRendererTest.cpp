@@ -319,6 +319,29 @@ TEST_F(UiFixture, ASpriteWithoutATextureIsReportedOnceUntilItsTextureGoes) {
     EXPECT_EQ(batch.newMissingSprites(), (std::vector<std::string>{"SkinThumbnails/Wood"})) << "missing again";
 }
 
+TEST_F(UiFixture, TextsSitLeftCentredOrRightInTheirRectangle) {
+    if (!SharedFont()) GTEST_SKIP() << "the DejaVu font is not installed";
+    auto& text = Make<engine::ui::Text>(MakeCanvas(0).transform(), {20, 20, 160, 60}, Color::White());
+    text.setText("0");
+    text.setFontSize(30);
+    const auto leftmost = [&] {
+        float x = 1e9f;
+        for (const UiVertex& v : Build()) x = std::min(x, v.position.x);
+        return x;
+    };
+    const auto rightmost = [&] {
+        float x = -1e9f;
+        for (const UiVertex& v : Build()) x = std::max(x, v.position.x);
+        return x;
+    };
+    text.setAlignment(engine::ui::Text::Alignment::Left);
+    EXPECT_LT(leftmost(), 30.0f);
+    text.setAlignment(engine::ui::Text::Alignment::Right);
+    EXPECT_GT(rightmost(), 170.0f);
+    text.setAlignment(engine::ui::Text::Alignment::Center);
+    EXPECT_NEAR(0.5f * (leftmost() + rightmost()), 100.0f, 3.0f);
+}
+
 // Reads the pixel at (x, y), y up from the bottom row.
 Color32 PixelAt(int x, int y) {
     std::array<std::uint8_t, 4> p{};

@@ -9,13 +9,14 @@
 #include "engine/core/GameObject.h"
 #include "engine/resources/ContentError.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/Text.h"
 #include "game/scenes/UiElementLayout.h"
 #include "game/scenes/UiSpinner.h"
 
 namespace clackway {
 namespace {
 
-TEST(UiElementLayoutTest, AnImageTakesItsSpriteTypeAndSpin) {
+TEST(UiElementLayoutTest, ElementsTakeTheirSpriteTypeSpinAndAlignment) {
     engine::Engine engine;
     engine::GameObject& parent = engine::GameObject::Create("Parent");
     const auto layout = UiElementLayout::Read(
@@ -25,6 +26,10 @@ TEST(UiElementLayoutTest, AnImageTakesItsSpriteTypeAndSpin) {
     EXPECT_EQ(image.sprite(), "Icons/Spinner");
     EXPECT_EQ(image.type(), engine::ui::Image::Type::Filled);
     EXPECT_NE(image.gameObject().GetComponent<UiSpinner>(), nullptr);
+
+    const auto label =
+        UiElementLayout::Read(nlohmann::json::parse(R"({"text": "0", "align": "Left"})"), "test.json", "counter");
+    EXPECT_EQ(CreateUiText("Counter", parent.transform(), label).alignment(), engine::ui::Text::Alignment::Left);
 
     engine::ui::Image& plain = CreateUiImage("Plain", parent.transform(), UiElementLayout{});
     EXPECT_TRUE(plain.sprite().empty());
@@ -38,7 +43,8 @@ TEST(UiElementLayoutTest, AMalformedLookNamesItsField) {
         const char* field;
     };
     for (const Case c : {Case{R"({"type": "Radial"})", "button.type"}, Case{R"({"type": 3})", "button.type"},
-                         Case{R"({"sprite": 7})", "button.sprite"}, Case{R"({"spin": "fast"})", "button.spin"}}) {
+                         Case{R"({"sprite": 7})", "button.sprite"}, Case{R"({"spin": "fast"})", "button.spin"},
+                         Case{R"({"align": "Justified"})", "button.align"}}) {
         try {
             (void)UiElementLayout::Read(nlohmann::json::parse(c.json), "test.json", "button");
             ADD_FAILURE() << c.json << " was accepted";
