@@ -7,6 +7,7 @@
 #include <iterator>
 #include <numbers>
 #include <string>
+#include <system_error>
 #include <utility>
 #include <vector>
 
@@ -255,7 +256,14 @@ void GameIcons::PaintInto(engine::ui::SpriteLibrary& library) {
     // Painted side by side: about 30 ms on one core at start-up, whose first interactive frame is watched.
     std::vector<std::future<engine::ui::SpriteImage>> pictures;
     pictures.reserve(std::size(recipes));
-    for (const auto& [name, recipe] : recipes) pictures.push_back(std::async(std::launch::async, recipe));
+    for (const auto& [name, recipe] : recipes) {
+        try {
+            pictures.push_back(std::async(std::launch::async, recipe));
+        } catch (const std::system_error&) {
+            // No thread to be had: painted here when its picture is collected.
+            pictures.push_back(std::async(std::launch::deferred, recipe));
+        }
+    }
     for (std::size_t i = 0; i < pictures.size(); ++i) library.Add(std::string(recipes[i].first), pictures[i].get());
 }
 
