@@ -61,7 +61,7 @@ void AnimationSystem::OnUpdate() {
         Animator* a = _animators[i];
         if (!a || !a->isActiveAndEnabled()) continue;
         const float dt = a->updateMode() == Animator::UpdateMode::UnscaledTime ? unscaled : scaled;
-        detail::CallHook("Animator update", a->name(), [a, dt] { a->Update(dt); });
+        detail::CallHook("Animator update", a->name(), [a, dt] { a->Advance(dt); });
     }
     const std::size_t particles = _particles.size();
     for (std::size_t i = 0; i < particles; ++i) {

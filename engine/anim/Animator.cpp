@@ -137,7 +137,7 @@ void Animator::ApplyPose(const Layer& layer) {
     s.clip->Sample(transform(), t);
 }
 
-void Animator::Update(float dt) {
+void Animator::Advance(float dt) {
     for (Layer& l : _layers) {
         if (l.states.empty()) continue;
         const State& current = l.states[static_cast<std::size_t>(l.current)];

@@ -76,7 +76,7 @@ public:
 
     // Advances every layer by dt seconds (times the speeds), takes transitions, applies the pose. The animation
     // system calls it each frame; tests may call it directly.
-    void Update(float dt);
+    void Advance(float dt);
 
     void OnEnable() override;
     void OnDisable() override;

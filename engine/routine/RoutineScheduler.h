@@ -88,7 +88,6 @@ private:
 
     const FrameClock& _clock;
     std::vector<std::unique_ptr<detail::RoutineRecord>> _records;
-    std::uint64_t _nextId = 1;
     int _depth = 0;
     bool _dirty = false;
 };

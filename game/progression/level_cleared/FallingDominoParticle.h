@@ -8,7 +8,7 @@
 
 namespace engine {
 class Material;
-class Mesh;
+struct Mesh;
 }  // namespace engine
 namespace engine::anim {
 class ParticleSystem;
