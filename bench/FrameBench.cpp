@@ -180,7 +180,11 @@ void BM_UpdateAndDraw(benchmark::State& state) {
             for (int i = front; i < end; ++i)
                 if (chain.Up(i).y < 0.8660254f) front = i + 1;
         }
-        for (int i = 0; i < 3; ++i) chain.Draw();
+        // Warm frames as the timed ones: the driver compiles its state variants in the first of them.
+        for (int i = 0; i < 3; ++i) {
+            chain.Update();
+            chain.Draw();
+        }
         // CLACKWAY_BENCH_PNG=folder writes the first timed frame's picture, to see what is drawn.
         if (const char* folder = std::getenv("CLACKWAY_BENCH_PNG"))
             engine::render::RenderSystem::WritePng(std::string(folder) + "/frame_" + std::to_string(count) + "_msaa" +

@@ -135,6 +135,8 @@ void BM_DrawDominoes(benchmark::State& state) {
         state.counters["instances"] = stats.meshInstances;
         state.counters["draw_calls"] = stats.meshDrawCalls;
         state.counters["shadow_draw_calls"] = stats.shadowDrawCalls;
+        // Nothing moves here, so the shadow map is drawn once and kept: FrameBench draws it every frame.
+        state.counters["shadow_map_reused"] = stats.shadowMapReused ? 1 : 0;
         state.counters["msaa"] = context->msaaSamples();
         state.counters["allocs_per_frame"] = static_cast<double>(allocated) / static_cast<double>(micros.size());
         ReportFrames(state, micros);

@@ -241,6 +241,9 @@ struct RenderSystem::Impl {
     std::size_t particleCapacity = 0;
     GLuint whiteTexture = 0;
     GLuint shadowTexture = 0, shadowFbo = 0;
+    // What the shadow map was last drawn from (ShadowSignature), while it holds a drawing.
+    std::uint64_t shadowSignature = 0;
+    bool shadowMapValid = false;
     // Multisampled target (when samples > 1) resolved into the single-sampled one, which keeps the last frame.
     GLuint msaaFbo = 0, msaaColor = 0, msaaDepth = 0;
     GLuint frameFbo = 0, frameColor = 0, frameDepth = 0;
@@ -814,6 +817,35 @@ struct RenderSystem::Impl {
         return projection * view;
     }
 
+    // What the shadow map's contents depend on: the light's projection and each caster's mesh (and its contents),
+    // winding and matrix.
+    std::uint64_t ShadowSignature(const glm::mat4& lightViewProjection, const Pass& pass) const {
+        std::uint64_t h = 0xcbf29ce484222325ull;
+        const auto mix = [&h](const void* data, std::size_t size) {
+            const auto* bytes = static_cast<const unsigned char*>(data);
+            std::size_t i = 0;
+            for (; i + 8 <= size; i += 8) {
+                std::uint64_t word;
+                std::memcpy(&word, bytes + i, 8);
+                h = (h ^ word) * 0x100000001b3ull;
+                h ^= h >> 29;
+            }
+            for (; i < size; ++i) h = (h ^ bytes[i]) * 0x100000001b3ull;
+        };
+        mix(glm::value_ptr(lightViewProjection), sizeof(glm::mat4));
+        for (std::uint32_t b = pass.firstBatch; b < pass.firstBatch + pass.batchCount; ++b) {
+            const Batch& batch = batches[b];
+            const GpuMesh* mesh = batch.mesh;
+            const std::uint64_t key[3] = {
+                reinterpret_cast<std::uintptr_t>(mesh), mesh->fingerprint,
+                (static_cast<std::uint64_t>(batch.count) << 1) | (batch.item->mirrored ? 1u : 0u)};
+            mix(key, sizeof(key));
+            for (std::uint32_t e = batch.first; e < batch.first + batch.count; ++e)
+                mix(glm::value_ptr(matrices[items[entries[e].item].matrix].model), sizeof(glm::mat4));
+        }
+        return h;
+    }
+
     void DrawShadows(const glm::mat4& lightViewProjection, const Pass& pass) {
         glBindFramebuffer(GL_FRAMEBUFFER, shadowFbo);
         glViewport(0, 0, SHADOW_MAP_SIZE, SHADOW_MAP_SIZE);
@@ -962,7 +994,17 @@ struct RenderSystem::Impl {
         cameraPasses.clear();
         for (const Camera* camera : cameras) cameraPasses.push_back(BuildPass(CameraView(*camera, size.y)));
         UploadInstances();
-        if (drawShadows) DrawShadows(lightViewProjection, shadowPass);
+        if (drawShadows) {
+            // A map drawn from the same casters in the same places under the same light is drawn already.
+            const std::uint64_t signature = ShadowSignature(lightViewProjection, shadowPass);
+            if (shadowMapValid && signature == shadowSignature) {
+                stats.shadowMapReused = true;
+            } else {
+                DrawShadows(lightViewProjection, shadowPass);
+                shadowSignature = signature;
+                shadowMapValid = true;
+            }
+        }
 
         glBindFramebuffer(GL_FRAMEBUFFER, renderTarget());
         glViewport(0, 0, size.x, size.y);

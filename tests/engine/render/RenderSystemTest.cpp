@@ -194,6 +194,30 @@ TEST_F(RenderFixture, BoxOverAPlaneCastsADarkerShadowBelowIt) {
     }
 }
 
+// The shadow map is kept while its casters and the light stay put, and drawn again (the shadow following) once
+// a caster moves.
+TEST_F(RenderFixture, TheShadowMapIsKeptUntilACasterMoves) {
+    Camera& camera = AddCamera({0, 8, -4}, {0, 0, 0});
+    AddLight({1, -1, 0}, true);
+    AddBox({0, -0.05f, 0}, {12, 0.1f, 12}, MakeMaterial("Standard", Color::White()));
+    GameObject& box = AddBox({0, 1.5f, 0}, glm::vec3(1.0f), MakeMaterial("Standard", Color::Red()));
+    Draw();
+    EXPECT_FALSE(renderer->lastFrameStats().shadowMapReused);
+    Draw();
+    EXPECT_TRUE(renderer->lastFrameStats().shadowMapReused);
+    EXPECT_EQ(renderer->lastFrameStats().shadowDrawCalls, 0);
+    const int before = Luma(At(camera, {1.5f, 0.0f, 0.0f}));
+
+    box.transform().setPosition({-3.0f, 1.5f, 0});
+    Draw();
+    EXPECT_FALSE(renderer->lastFrameStats().shadowMapReused);
+    // The shadow now falls around x = -1.5; where it was is open ground again.
+    const int open = Luma(At(camera, {1.5f, 0.0f, 0.0f}));
+    const int shaded = Luma(At(camera, {-1.5f, 0.0f, 0.0f}));
+    EXPECT_GT(open, before * 4 / 3) << "before " << before << ", open " << open;
+    EXPECT_LT(shaded, open * 3 / 4) << "shaded " << shaded << ", open " << open;
+}
+
 // A later camera draws over an earlier one; clearing depth only keeps the colour under it, and each camera draws
 // only the layers of its culling mask.
 TEST_F(RenderFixture, CamerasDrawInDepthOrderWithTheirClearFlagsAndLayers) {
