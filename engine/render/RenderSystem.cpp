@@ -114,7 +114,7 @@ struct GpuMesh {
     float radius = 0.0f;
     bool oneSided = false;
     // The source's low-detail stand-in this frame (refreshed with the check, as it may be replaced).
-    struct GpuMesh* lowDetail = nullptr;
+    GpuMesh* lowDetail = nullptr;
     float lowDetailFeature = 0.0f;
 };
 
