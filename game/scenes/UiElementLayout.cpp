@@ -25,7 +25,8 @@ namespace {
 glm::vec2 ToVec2(const nlohmann::json& value, std::string_view file, const std::string& field) {
     if (!value.is_array() || value.size() != 2 || !value[0].is_number() || !value[1].is_number())
         throw engine::resources::ContentError(std::string(file), field, "expected [x, y], found " + value.dump());
-    return {value[0].get<float>(), value[1].get<float>()};
+    return {engine::resources::ConvertValue<float>(value[0], file, field),
+            engine::resources::ConvertValue<float>(value[1], file, field)};
 }
 
 // The optional "icon" of a button's layout: a picture on the button that lets pointer events through to it.
