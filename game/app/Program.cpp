@@ -17,6 +17,7 @@
 #include "game/app/HeadlessFrontEnd.h"
 #include "game/app/ReplayRun.h"
 #include "game/app/ScreenshotFrontEnd.h"
+#include "game/scenes/GameApplication.h"
 #include "game/services/NativeUtils.h"
 #include "platform/AdsKit.h"
 
@@ -72,7 +73,7 @@ int Run(std::span<const char* const> args) {
     std::optional<RunRecorder> recorder;
     RunTape tape;
     if (commandLine.record) {
-        ResetProcessWideServices();
+        GameApplication::ResetProcessWideServices();
         recorder.emplace(commandLine, *commandLine.record);
         tape.recorder = &*recorder;
     }

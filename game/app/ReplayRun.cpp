@@ -147,17 +147,6 @@ std::vector<StoredFile> ReadRecords(const fs::path& folder, std::string* error) 
     return records;
 }
 
-void ResetProcessWideServices() {
-    SaveDataInstances::ResetAllForTests();
-    platform::AdsKit::Instance().Reset();
-    platform::AnalyticsSdk::Instance().Reset();
-    AnalyticsManager::Instance().ResetLevelClock();
-    NativeUtils::ResetPlugin();
-    engine::Application::Reset();
-    engine::Input::Reset();
-    engine::Time::setTimeScale(1.0f);
-}
-
 RunRecorder::RunRecorder(const CommandLine& commandLine, fs::path file)
     : _file(std::move(file)), _startTicks(AnalyticsManager::SystemUtcTicks()), _clock(_startTicks) {
     _recording.version = NativeUtils::GetVersion();
@@ -330,7 +319,7 @@ int RunReplay(const CommandLine& commandLine) {
                 fmt::format("clackway: cannot replay: {} could not be written", (folder / record.name).string()));
             return Code(ExitCode::Failed);
         }
-    ResetProcessWideServices();
+    GameApplication::ResetProcessWideServices();
     const PinnedAnalyticsClock clock(recording.startTicks);
 
     // The hands do not run: every input comes from the file. The advert mode is in the events too.

@@ -88,10 +88,6 @@ struct RunTape {
 // The saved records and stored settings in a data folder, sorted by name; `error` says why one could not be read.
 std::vector<StoredFile> ReadRecords(const std::filesystem::path& folder, std::string* error = nullptr);
 
-// Puts the process-wide services (cached records, the ads kit, analytics, the phone plugin, the input and
-// application switches) back to their start, so that a run in a process that ran another one starts alike.
-void ResetProcessWideServices();
-
 // Plays the command line's --replay file: checks it, prepares its data folder, runs it headless or in the window,
 // and compares. 0: the run repeated exactly; 1: it did not (or the folder could not be written); 2: the file, or
 // the data folder asked for, cannot be used.

@@ -8,6 +8,7 @@
 #include "engine/core/Input.h"
 #include "engine/core/Random.h"
 #include "engine/core/SceneManager.h"
+#include "engine/core/Time.h"
 #include "engine/di/Context.h"
 #include "engine/di/SceneLoading.h"
 #include "engine/di/SignalBus.h"
@@ -26,15 +27,19 @@
 #include "game/player/PlayerInstaller.h"
 #include "game/progression/ApplicationSettings.h"
 #include "game/progression/RequiredSkinPointMasterAsset.h"
+#include "game/progression/SaveDataInstances.h"
 #include "game/progression/SkinMastersAsset.h"
 #include "game/scenes/AdvertOverlay.h"
 #include "game/scenes/GameIcons.h"
 #include "game/scenes/GameScenes.h"
 #include "game/scenes/PhoneOverlays.h"
 #include "game/scenes/SkinThumbnailBaker.h"
+#include "game/services/AnalyticsManager.h"
+#include "game/services/NativeUtils.h"
 #include "game/sound/GameSound.h"
 #include "game/sound/GameSoundSettings.h"
 #include "platform/AdsKit.h"
+#include "platform/AnalyticsSdk.h"
 
 namespace clackway {
 
@@ -130,6 +135,17 @@ bool GameApplication::quitRequested() const {
 
 engine::di::Container& GameApplication::project() {
     return _project->container();
+}
+
+void GameApplication::ResetProcessWideServices() {
+    SaveDataInstances::ResetAllForTests();
+    platform::AdsKit::Instance().Reset();
+    platform::AnalyticsSdk::Instance().Reset();
+    AnalyticsManager::Instance().ResetLevelClock();
+    NativeUtils::ResetPlugin();
+    engine::Application::Reset();
+    engine::Input::Reset();
+    engine::Time::setTimeScale(1.0f);
 }
 
 }  // namespace clackway

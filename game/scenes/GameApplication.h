@@ -60,6 +60,11 @@ public:
     void Start();
     // One frame of the given length.
     void Step(float seconds = HEADLESS_FRAME_SECONDS);
+    // Puts the process-wide services (cached records, the ads kit, analytics, the phone plugin, the input and
+    // application switches, the time scale) back to their start, so that a run in a process that ran another one
+    // (a recording, a replay, a test) starts alike. No application may be alive.
+    static void ResetProcessWideServices();
+
     // True once the game asked to quit (the back key pressed twice).
     bool quitRequested() const;
 

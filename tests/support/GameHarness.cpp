@@ -63,15 +63,6 @@ constexpr glm::vec2 STEER_ANCHOR{0.5f, 0.4f};
 
 using RouteGuide::Flat;
 
-void ResetProcessWideServices() {
-    platform::AdsKit::Instance().Reset();
-    platform::AnalyticsSdk::Instance().Reset();
-    AnalyticsManager::Instance().ResetLevelClock();
-    NativeUtils::ResetPlugin();
-    engine::Application::Reset();
-    engine::Input::Reset();
-}
-
 }  // namespace
 
 GameHarness::GameHarness(const std::string& name, std::uint32_t seed) : _seed(seed) {
@@ -79,16 +70,13 @@ GameHarness::GameHarness(const std::string& name, std::uint32_t seed) : _seed(se
     _dataFolder = std::filesystem::path(base ? base : std::filesystem::temp_directory_path().string()) / "e2e" / name;
     std::filesystem::remove_all(_dataFolder);
     engine::save::DataFolder::Set(_dataFolder);
-    SaveDataInstances::ResetAllForTests();
-    ResetProcessWideServices();
+    GameApplication::ResetProcessWideServices();
 }
 
 GameHarness::~GameHarness() {
     _recorders.clear();
     _app.reset();
-    SaveDataInstances::ResetAllForTests();
-    ResetProcessWideServices();
-    engine::Time::setTimeScale(1.0f);
+    GameApplication::ResetProcessWideServices();
 }
 
 platform::AdsKit& GameHarness::ads() {
@@ -118,8 +106,7 @@ bool GameHarness::RestartToGame(int maxFrames) {
     _routeScene = 0;
     _recorders.clear();
     _app.reset();
-    SaveDataInstances::ResetAllForTests();
-    ResetProcessWideServices();
+    GameApplication::ResetProcessWideServices();
     _frame = 0;
     return LaunchToGame(maxFrames);
 }

@@ -16,6 +16,7 @@
 #include "game/app/Program.h"
 #include "game/app/ReplayFile.h"
 #include "game/app/ReplayRun.h"
+#include "game/scenes/GameApplication.h"
 #include "game/services/NativeUtils.h"
 
 namespace clackway {
@@ -69,7 +70,7 @@ protected:
         _file = _folder.parent_path() / "recorded.replay";
         const std::string data = (_folder / "data").string();
         // Records cached by an earlier run in this process must not leak into the new data folder.
-        ResetProcessWideServices();
+        GameApplication::ResetProcessWideServices();
         ASSERT_EQ(RunWith({"--headless", "--autoplay", "--levels", "1", "--data-dir", data}), 0);
         ::testing::internal::CaptureStdout();
         const int code = RunWith({"--headless", "--autoplay", "--levels", "2", "--mistakes", "0.6", "--ads", "rotate",

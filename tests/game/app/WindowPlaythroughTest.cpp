@@ -156,7 +156,7 @@ protected:
         const fs::path folder = fs::path(base ? base : fs::temp_directory_path().string()) / "window-playthrough";
         fs::remove_all(folder);
         engine::save::DataFolder::Set(folder);
-        ResetProcessWide();
+        GameApplication::ResetProcessWideServices();
 
         DesktopWindow::Options options;
         options.sizeFile = folder / DesktopWindow::SIZE_FILE_NAME;
@@ -184,23 +184,13 @@ protected:
         drawer.reset();
         app.reset();
         window.reset();
-        ResetProcessWide();
+        GameApplication::ResetProcessWideServices();
         engine::Time::setTimeScale(1.0f);
         for (const auto& [name, value] : savedEnv)
             if (value)
                 ::setenv(name.c_str(), value->c_str(), 1);
             else
                 ::unsetenv(name.c_str());
-    }
-
-    static void ResetProcessWide() {
-        SaveDataInstances::ResetAllForTests();
-        platform::AdsKit::Instance().Reset();
-        platform::AnalyticsSdk::Instance().Reset();
-        AnalyticsManager::Instance().ResetLevelClock();
-        NativeUtils::ResetPlugin();
-        engine::Application::Reset();
-        engine::Input::Reset();
     }
 
     void Start() {
