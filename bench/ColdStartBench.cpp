@@ -10,7 +10,6 @@
 #include <SDL.h>
 #include <benchmark/benchmark.h>
 #include <signal.h>
-#include <sys/prctl.h>
 #include <sys/wait.h>
 #include <time.h>
 #include <unistd.h>
@@ -42,6 +41,7 @@
 #include "engine/window/DesktopWindow.h"
 #include "engine/window/FrameLimiter.h"
 #include "engine/window/ScreenSync.h"
+#include "engine/window/VirtualDisplay.h"
 #include "game/app/DesktopFrontEnd.h"
 #include "game/app/FrameDrawer.h"
 #include "game/app/HeadlessFrontEnd.h"
@@ -175,49 +175,6 @@ int RunChild(const char* dataDir) {
     return 0;
 }
 
-// A virtual X display for the benchmark's children, ended with this process.
-class VirtualDisplay {
-public:
-    VirtualDisplay() {
-        int fds[2];
-        if (::pipe(fds) != 0) return;
-        const pid_t pid = ::fork();
-        if (pid == 0) {
-            ::prctl(PR_SET_PDEATHSIG, SIGTERM);
-            ::close(fds[0]);
-            const std::string fd = std::to_string(fds[1]);
-            const char* argv[] = {"Xvfb",         "-displayfd", fd.c_str(), "-screen",  "0",
-                                  "1280x1280x24", "-nolisten",  "tcp",      "-noreset", nullptr};
-            ::execvp("Xvfb", const_cast<char* const*>(argv));
-            ::_exit(127);
-        }
-        ::close(fds[1]);
-        if (pid < 0) {
-            ::close(fds[0]);
-            return;
-        }
-        _pid = pid;
-        std::string number;
-        char c = 0;
-        while (::read(fds[0], &c, 1) == 1 && c != '\n') number += c;
-        ::close(fds[0]);
-        if (!number.empty()) _name = ":" + number;
-    }
-    ~VirtualDisplay() {
-        if (_pid <= 0) return;
-        ::kill(_pid, SIGTERM);
-        ::waitpid(_pid, nullptr, 0);
-    }
-    VirtualDisplay(const VirtualDisplay&) = delete;
-    VirtualDisplay& operator=(const VirtualDisplay&) = delete;
-
-    const std::optional<std::string>& name() const { return _name; }
-
-private:
-    pid_t _pid = -1;
-    std::optional<std::string> _name;
-};
-
 // One child's report: the fork's time, the process's start, and each step's end (all boot seconds).
 struct Launch {
     double forked = 0.0;
@@ -285,7 +242,7 @@ std::string& SelfPath() {
 }
 
 void ColdStart(benchmark::State& state) {
-    const VirtualDisplay display;
+    const engine::window::VirtualDisplay display;
     if (!display.name()) {
         state.SkipWithError("Xvfb did not start");
         return;

@@ -6,9 +6,6 @@
 // the reason, where no GL context comes up.
 #include <SDL.h>
 #include <gtest/gtest.h>
-#include <signal.h>
-#include <sys/prctl.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -44,6 +41,7 @@
 #include "engine/ui/UiSystem.h"
 #include "engine/window/DesktopWindow.h"
 #include "engine/window/ScreenSync.h"
+#include "engine/window/VirtualDisplay.h"
 #include "game/app/FrameDrawer.h"
 #include "game/autoplay/RouteGuide.h"
 #include "game/flow/ContinueSignal.h"
@@ -88,51 +86,11 @@ constexpr std::size_t SEARCH_WINDOW = 12;
 // Where the steering press goes down, as a share of the window: on the input, clear of the HUD's buttons.
 constexpr glm::vec2 STEER_ANCHOR{0.5f, 0.4f};
 
-// A virtual X display for this process, started on first use and ended at exit; nothing when Xvfb cannot start.
-class VirtualDisplay {
-public:
-    static const std::optional<std::string>& Name() {
-        static VirtualDisplay display;
-        return display._name;
-    }
-
-    ~VirtualDisplay() {
-        if (_pid <= 0) return;
-        ::kill(_pid, SIGTERM);
-        ::waitpid(_pid, nullptr, 0);
-    }
-
-private:
-    VirtualDisplay() {
-        int fds[2];
-        if (::pipe(fds) != 0) return;
-        const pid_t pid = ::fork();
-        if (pid == 0) {
-            // The display ends with this process, however it ends.
-            ::prctl(PR_SET_PDEATHSIG, SIGTERM);
-            ::close(fds[0]);
-            const std::string fd = std::to_string(fds[1]);
-            const char* argv[] = {"Xvfb",         "-displayfd", fd.c_str(), "-screen",  "0",
-                                  "1280x1280x24", "-nolisten",  "tcp",      "-noreset", nullptr};
-            ::execvp("Xvfb", const_cast<char* const*>(argv));
-            ::_exit(127);
-        }
-        ::close(fds[1]);
-        if (pid < 0) {
-            ::close(fds[0]);
-            return;
-        }
-        _pid = pid;
-        std::string number;
-        char c = 0;
-        while (::read(fds[0], &c, 1) == 1 && c != '\n') number += c;
-        ::close(fds[0]);
-        if (!number.empty()) _name = ":" + number;
-    }
-
-    pid_t _pid = -1;
-    std::optional<std::string> _name;
-};
+// The virtual display of this process, started on first use; nothing when Xvfb cannot start.
+const std::optional<std::string>& VirtualDisplayName() {
+    static const engine::window::VirtualDisplay display;
+    return display.name();
+}
 
 // A tap: pressed and released a frame apart, or (as a quick click at a low frame rate does) within one frame.
 enum class Click { Held, Quick };
@@ -145,7 +103,7 @@ protected:
                 savedEnv.emplace_back(name, value);
             else
                 savedEnv.emplace_back(name, std::nullopt);
-        if (const auto& display = VirtualDisplay::Name()) {
+        if (const auto& display = VirtualDisplayName()) {
             ::setenv("DISPLAY", display->c_str(), 1);
             ::unsetenv("SDL_VIDEODRIVER");
             onDisplay = true;
