@@ -186,8 +186,9 @@ TEST_F(ResourcesTest, RunsOfFloatsHoldEveryElementToTheNumberRules) {
         SCOPED_TRACE(name);
         EXPECT_EQ(Catch([&] { (void)RequireField<Triple>(values, name, "v.json", "camera"); }).field(),
                   std::string("camera.") + name);
-        if (std::string_view(name) != "short")
+        if (std::string_view(name) != "short") {
             EXPECT_THROW((void)RequireField<std::vector<float>>(values, name, "v.json"), ContentError);
+        }
     }
 }
 
