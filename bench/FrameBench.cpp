@@ -2,7 +2,8 @@
 // Domino/DominoPutter as in DominoChain of domino_chain_bench) while its front runs through the last fifth, then that
 // frame drawn with every piece on screen, the ground and the light's shadow map, at the phone's 540 × 960 in a hidden
 // window (llvmpipe where there is no GPU). It reports the update (physics, components), the draw (ended by glFinish)
-// and their sum per frame side by side, and the draw's heap allocations. Pin the run and fix LP_NUM_THREADS for
+// and their sum per frame side by side, the draw's CPU time on the calling thread (what the renderer and the GL's
+// vertex work cost there, less swayed by a busy machine than the wall clock) and the draw's heap allocations. Pin the run and fix LP_NUM_THREADS for
 // figures that compare (see RenderBench).
 #include <benchmark/benchmark.h>
 
@@ -11,6 +12,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <memory>
+#include <ctime>
 #include <string>
 #include <vector>
 
@@ -50,6 +52,13 @@
 namespace {
 
 constexpr int TIMED_FRAMES = 100;
+
+// CPU time of the calling thread, in microseconds.
+double ThreadCpuMicroseconds() {
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return static_cast<double>(t.tv_sec) * 1e6 + static_cast<double>(t.tv_nsec) * 1e-3;
+}
 
 // The game's chain on a visible ground, a light and a camera that frames every piece. The renderer is driven by
 // hand (not installed in the engine) so that update and draw are timed apart.
@@ -190,8 +199,9 @@ void BM_UpdateAndDraw(benchmark::State& state) {
             engine::render::RenderSystem::WritePng(std::string(folder) + "/frame_" + std::to_string(count) + "_msaa" +
                                                        std::to_string(state.range(1)) + ".png",
                                                    chain.renderer().frameSize(), chain.renderer().ReadPixels());
-        std::vector<double> update, draw, whole;
+        std::vector<double> update, draw, whole, drawCpu;
         update.reserve(TIMED_FRAMES);
+        drawCpu.reserve(TIMED_FRAMES);
         draw.reserve(TIMED_FRAMES);
         whole.reserve(TIMED_FRAMES);
         long long allocated = 0;
@@ -199,11 +209,13 @@ void BM_UpdateAndDraw(benchmark::State& state) {
             const auto t0 = std::chrono::steady_clock::now();
             chain.Update();
             const auto t1 = std::chrono::steady_clock::now();
+            const double cpu0 = ThreadCpuMicroseconds();
             {
                 const test_support::AllocationCounter counter;
                 chain.Draw();
                 allocated += counter.count();
             }
+            drawCpu.push_back(ThreadCpuMicroseconds() - cpu0);
             const auto t2 = std::chrono::steady_clock::now();
             update.push_back(std::chrono::duration<double, std::micro>(t1 - t0).count());
             draw.push_back(std::chrono::duration<double, std::micro>(t2 - t1).count());
@@ -211,6 +223,9 @@ void BM_UpdateAndDraw(benchmark::State& state) {
         }
         std::sort(update.begin(), update.end());
         std::sort(draw.begin(), draw.end());
+        std::sort(drawCpu.begin(), drawCpu.end());
+        state.counters["draw_thread_cpu_us"] = bench::Quantile(drawCpu, 0.5);
+        state.counters["shadow_redrawn"] = chain.renderer().lastFrameStats().shadowMapReused ? 0 : 1;
         state.counters["update_median_us"] = bench::Quantile(update, 0.5);
         state.counters["draw_median_us"] = bench::Quantile(draw, 0.5);
         state.counters["draw_per_update"] = bench::Quantile(draw, 0.5) / bench::Quantile(update, 0.5);

@@ -18,6 +18,8 @@ constexpr float GRAVITY = 9.81f;
 }
 
 ParticleSystem::ParticleSystem() {
+    // The renderer finds the systems to draw in the engine's registry.
+    ListAs<ParticleSystem>();
     _particles.reserve(64);
 }
 

@@ -7,12 +7,36 @@
 
 namespace engine {
 
-Component::Component() : _gameObject(detail::constructingFor) {}
+namespace {
+std::uint64_t nextSerial = 1;
+}  // namespace
 
-Component::~Component() = default;
+Component::Component() : _gameObject(detail::constructingFor), _serial(nextSerial++) {}
+
+Component::~Component() {
+    // Normally left when it was disabled or ended; this covers objects freed without their last hooks.
+    if (_listedIn) _listedIn->Remove(static_cast<ComponentRegistry::Kind>(_listKind), _serial);
+}
+
+void Component::SetEnabledState(bool state) {
+    _enabledState = state;
+    if (_listKind < 0) return;
+    const auto kind = static_cast<ComponentRegistry::Kind>(_listKind);
+    if (state && !_listedIn) {
+        _listedIn = &_gameObject->scene().engine()._componentRegistry;
+        _listedIn->Add(kind, _serial, *this);
+    } else if (!state && _listedIn) {
+        _listedIn->Remove(kind, _serial);
+        _listedIn = nullptr;
+    }
+}
 
 bool Component::isDestroyed() const noexcept {
     return _destroying || (_gameObject && _gameObject->isDestroyed());
+}
+
+bool Component::isDestroyed(const GameObject*& live) const noexcept {
+    return _destroying || (_gameObject && _gameObject->isDestroyed(live));
 }
 
 Transform& Component::transform() const {
@@ -73,7 +97,7 @@ void Component::RefreshState() {
     }
     const bool want = _enabled && go._activeInHierarchy && !_ending;
     if (want == _enabledState) return;
-    _enabledState = want;
+    SetEnabledState(want);
     if (want) {
         if (!_started && !_startQueued && _registered) {
             _startQueued = true;

@@ -10,6 +10,7 @@
 #include <utility>
 #include <vector>
 
+#include "engine/core/ComponentRegistry.h"
 #include "engine/core/Object.h"
 #include "engine/routine/Routine.h"
 #include "engine/rx/Subscription.h"
@@ -48,6 +49,8 @@ public:
     bool isActiveAndEnabled() const noexcept { return _enabledState; }
     // True from Destroy() of it or its object on (it still exists until the end of the frame).
     bool isDestroyed() const noexcept;
+    // The same for walks over many components while nothing is destroyed (see GameObject::isDestroyed(live)).
+    bool isDestroyed(const GameObject*& live) const noexcept;
 
     GameObject& gameObject() const noexcept { return *_gameObject; }
     Transform& transform() const;
@@ -79,6 +82,14 @@ public:
     template <typename T>
     T* GetComponentInParent(bool includeInactive = false) const;
 
+protected:
+    // Lists this component under T in the engine's ComponentRegistry while it is active and enabled; called from
+    // T's constructor.
+    template <typename T>
+    void ListAs() {
+        _listKind = static_cast<std::int16_t>(ComponentRegistry::KindOf<T>());
+    }
+
 private:
     friend class GameObject;
     friend class Engine;
@@ -91,9 +102,17 @@ private:
 
     // Calls Awake/OnEnable/OnDisable so the hooks match the component's current state.
     void RefreshState();
+    // Sets isActiveAndEnabled, joining or leaving the registry's list when the component is listed.
+    void SetEnabledState(bool state);
     RoutineHandle StartRoutineKeeping(Routine routine, std::shared_ptr<void> keepAlive);
 
     GameObject* _gameObject = nullptr;
+    // Orders the registry's lists: creation order, unique for the run.
+    std::uint64_t _serial;
+    // The registry that lists it now, or null.
+    ComponentRegistry* _listedIn = nullptr;
+    // The registry kind it is listed as, or -1 for none.
+    std::int16_t _listKind = -1;
     rx::SubscriptionBag _owned;
     bool _enabled = true;
     bool _enabledState = false;

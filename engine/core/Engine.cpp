@@ -212,7 +212,7 @@ void Engine::EndComponent(Component& c) {
     _routines.StopOwnedBy(&c);
     const std::string& name = c.gameObject().name();
     if (c._enabledState) {
-        c._enabledState = false;
+        c.SetEnabledState(false);
         detail::CallHook("OnDisable", name, [&c] { c.OnDisable(); });
     }
     if (c._awoken) detail::CallHook("OnDestroy", name, [&c] { c.OnDestroy(); });

@@ -11,6 +11,7 @@
 #include <utility>
 #include <vector>
 
+#include "engine/core/ComponentRegistry.h"
 #include "engine/core/EngineSystem.h"
 #include "engine/core/FrameClock.h"
 #include "engine/core/SceneManager.h"
@@ -45,6 +46,8 @@ public:
 
     SceneManager& sceneManager() noexcept { return *_sceneManager; }
     RoutineScheduler& routines() noexcept { return _routines; }
+    // The active-and-enabled components of the listed kinds (renderers, cameras, lights...).
+    const ComponentRegistry& componentRegistry() const noexcept { return _componentRegistry; }
     const FrameClock& clock() const noexcept { return _clock; }
     // Negative throws ArgumentOutOfRangeError("timeScale").
     void setTimeScale(float scale);
@@ -128,6 +131,8 @@ private:
     void PurgeEnded();
     void EndOfFrame();
 
+    // First member: it outlives every component, which leaves it as it is freed.
+    ComponentRegistry _componentRegistry;
     FrameClock _clock;
     double _accumulator = 0.0;
     RoutineScheduler _routines{_clock};

@@ -36,6 +36,16 @@ bool GameObject::isDestroyed() const noexcept {
     return false;
 }
 
+bool GameObject::isDestroyed(const GameObject*& live) const noexcept {
+    for (const GameObject* go = this; go; go = go->parentObject()) {
+        if (go == live) break;
+        if (go->_destroying) return true;
+    }
+    live = parentObject();
+    if (live == nullptr) live = this;
+    return false;
+}
+
 void GameObject::SetActive(bool active) {
     if (_activeSelf == active) return;
     _activeSelf = active;

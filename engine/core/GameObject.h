@@ -41,6 +41,10 @@ public:
     void SetActive(bool active);
     // True from Destroy() on (of this object or an ancestor); the object exists until the end of the frame.
     bool isDestroyed() const noexcept;
+    // isDestroyed for walks over many objects that share parents, while nothing is destroyed: `live` is an
+    // object already found not destroyed (or null), where the walk up stops; a no answer sets it to this object's
+    // parent, so the next sibling stops there at once.
+    bool isDestroyed(const GameObject*& live) const noexcept;
 
     Transform& transform() const noexcept { return *_transform; }
     Scene& scene() const noexcept { return *_scene; }

@@ -11,8 +11,10 @@ namespace engine {
 
 class MeshRenderer final : public Component {
 public:
-    MeshRenderer() = default;
-    explicit MeshRenderer(std::shared_ptr<Material> material) : _material(std::move(material)) {}
+    MeshRenderer() { ListAs<MeshRenderer>(); }
+    explicit MeshRenderer(std::shared_ptr<Material> material) : _material(std::move(material)) {
+        ListAs<MeshRenderer>();
+    }
 
     const std::shared_ptr<Material>& sharedMaterial() const noexcept { return _material; }
     void setSharedMaterial(std::shared_ptr<Material> material) {

@@ -24,7 +24,7 @@ public:
     static constexpr int DEFAULT_PIXEL_HEIGHT = 1920;
     static constexpr const char* MAIN_CAMERA_TAG = "MainCamera";
 
-    Camera() = default;
+    Camera() { ListAs<Camera>(); }
 
     // The first active and enabled camera tagged "MainCamera" in the loaded scenes, or null.
     static Camera* main();

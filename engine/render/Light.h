@@ -8,7 +8,7 @@ namespace engine::render {
 
 class Light final : public engine::Component {
 public:
-    Light() = default;
+    Light() { ListAs<Light>(); }
 
     // A display colour (sRGB), converted to linear light by the renderer.
     Color color() const noexcept { return _color; }

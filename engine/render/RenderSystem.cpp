@@ -18,6 +18,7 @@
 #include <unordered_set>
 
 #include "engine/anim/ParticleSystem.h"
+#include "engine/core/ComponentRegistry.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Errors.h"
 #include "engine/core/GameObject.h"
@@ -581,57 +582,53 @@ struct RenderSystem::Impl {
         bool lastTransparent = false;
         const Mesh* lastMesh = nullptr;
         GpuMesh* lastGpu = nullptr;
-        engine.sceneManager().ForEachLoadedScene([&](Scene& scene) {
-            scene.ForEachObject([&](GameObject& object) {
-                // isDestroyed walks up the parents: asked below only of the objects that draw or light something.
-                if (!object.activeInHierarchy()) return;
-                const int count = object.componentCount();
-                if (count == 0) return;
-                const MeshRenderer* renderer = nullptr;
-                const MeshFilter* filter = nullptr;
-                for (int i = 0; i < count; ++i) {
-                    Component& component = object.GetComponentAt(i);
-                    const std::type_info& type = typeid(component);
-                    if (type == typeid(MeshRenderer)) {
-                        if (component.isActiveAndEnabled()) renderer = static_cast<const MeshRenderer*>(&component);
-                    } else if (type == typeid(MeshFilter)) {
-                        filter = static_cast<const MeshFilter*>(&component);
-                    } else if (type == typeid(Camera)) {
-                        if (component.isActiveAndEnabled() && !object.isDestroyed())
-                            cameras.push_back(static_cast<Camera*>(&component));
-                    } else if (type == typeid(anim::ParticleSystem)) {
-                        if (component.isActiveAndEnabled() && !object.isDestroyed())
-                            particleSystems.emplace_back(static_cast<const anim::ParticleSystem*>(&component),
-                                                         object.layer());
-                    } else if (type == typeid(Light)) {
-                        if (light == nullptr && component.isActiveAndEnabled() && !object.isDestroyed())
-                            light = static_cast<const Light*>(&component);
-                    }
-                }
-                if (renderer == nullptr || filter == nullptr || !filter->sharedMesh() ||
-                    filter->sharedMesh()->indices.empty() || object.isDestroyed())
-                    return;
-                const Material* material =
-                    renderer->sharedMaterial() ? renderer->sharedMaterial().get() : &defaultMaterial;
-                if (material != lastMaterial) {
-                    lastMaterial = material;
-                    lastKind = Classify(*material, lastTransparent);
-                }
-                const std::shared_ptr<Mesh>& mesh = filter->sharedMesh();
-                if (mesh.get() != lastMesh) {
-                    lastMesh = mesh.get();
-                    lastGpu = MeshFor(mesh);
-                }
-                const glm::mat4 model = object.transform().localToWorldMatrix();
-                const glm::mat3 linear(model);
-                const float scale = std::sqrt(std::max(
-                    {glm::dot(linear[0], linear[0]), glm::dot(linear[1], linear[1]), glm::dot(linear[2], linear[2])}));
-                const glm::vec3 centre = glm::vec3(model * glm::vec4(lastGpu->centre, 1.0f));
-                items.push_back(Item{material, lastGpu, static_cast<std::uint32_t>(matrices.size()), object.layer(),
-                                     lastKind, lastTransparent, renderer->castShadows(),
-                                     glm::determinant(linear) < 0.0f, centre, lastGpu->radius * scale, scale});
-                matrices.push_back(Instance{model, glm::inverseTranspose(linear)});
-            });
+        const ComponentRegistry& registry = engine.componentRegistry();
+        // The registry holds active and enabled components only; what is left to ask is whether their scene has
+        // finished loading and not started unloading, and whether they are being destroyed this frame (isDestroyed
+        // walks up the parents, so it is asked last).
+        const GameObject* live = nullptr;
+        const auto drawable = [&live](const Component& component) {
+            return component.gameObject().scene().isLoaded() && !component.isDestroyed(live);
+        };
+        registry.ForEach<Camera>([&](Camera& camera) {
+            if (drawable(camera)) cameras.push_back(&camera);
+        });
+        registry.ForEach<Light>([&](const Light& candidate) {
+            if (light == nullptr && drawable(candidate)) light = &candidate;
+        });
+        registry.ForEach<anim::ParticleSystem>([&](const anim::ParticleSystem& system) {
+            if (drawable(system)) particleSystems.emplace_back(&system, system.gameObject().layer());
+        });
+        registry.ForEach<MeshRenderer>([&](const MeshRenderer& renderer) {
+            GameObject& object = renderer.gameObject();
+            const MeshFilter* filter = nullptr;
+            const int count = object.componentCount();
+            for (int i = 0; i < count && filter == nullptr; ++i) {
+                const Component& component = object.GetComponentAt(i);
+                if (typeid(component) == typeid(MeshFilter)) filter = static_cast<const MeshFilter*>(&component);
+            }
+            if (filter == nullptr || !filter->sharedMesh() || filter->sharedMesh()->indices.empty() ||
+                !drawable(renderer))
+                return;
+            const Material* material = renderer.sharedMaterial() ? renderer.sharedMaterial().get() : &defaultMaterial;
+            if (material != lastMaterial) {
+                lastMaterial = material;
+                lastKind = Classify(*material, lastTransparent);
+            }
+            const std::shared_ptr<Mesh>& mesh = filter->sharedMesh();
+            if (mesh.get() != lastMesh) {
+                lastMesh = mesh.get();
+                lastGpu = MeshFor(mesh);
+            }
+            const glm::mat4 model = object.transform().localToWorldMatrix();
+            const glm::mat3 linear(model);
+            const float scale = std::sqrt(std::max(
+                {glm::dot(linear[0], linear[0]), glm::dot(linear[1], linear[1]), glm::dot(linear[2], linear[2])}));
+            const glm::vec3 centre = glm::vec3(model * glm::vec4(lastGpu->centre, 1.0f));
+            items.push_back(Item{material, lastGpu, static_cast<std::uint32_t>(matrices.size()), object.layer(),
+                                 lastKind, lastTransparent, renderer.castShadows(), glm::determinant(linear) < 0.0f,
+                                 centre, lastGpu->radius * scale, scale});
+            matrices.push_back(Instance{model, glm::inverseTranspose(linear)});
         });
         // Few cameras: an insertion sort keeps equal depths in scene order and allocates nothing.
         for (std::size_t i = 1; i < cameras.size(); ++i)

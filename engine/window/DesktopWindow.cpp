@@ -135,6 +135,7 @@ DesktopWindow::DesktopWindow(const Options& options) : _sizeFile(options.sizeFil
     context.resizable = true;
     context.highDpi = true;
     context.msaaSamples = options.msaaSamples;
+    context.softwareMsaaSamples = options.softwareMsaaSamples;
     context.title = options.title;
     try {
         _context = render::GlContext::Create(context);

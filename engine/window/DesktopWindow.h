@@ -37,6 +37,9 @@ public:
         int height = DEFAULT_HEIGHT;
         bool visible = true;
         int msaaSamples = 4;
+        // The samples to use instead on a software rasteriser (see render::GlContext::Options); none keeps
+        // msaaSamples.
+        std::optional<int> softwareMsaaSamples;
         std::string title = "Clackway";
         // Where the windowed size is read from and saved to; none: not remembered.
         std::optional<std::filesystem::path> sizeFile;

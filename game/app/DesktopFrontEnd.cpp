@@ -30,6 +30,7 @@ std::unique_ptr<engine::window::DesktopWindow> OpenDesktopWindow(std::string& wh
     if (!DesktopWindow::DisplayAvailable(&why)) return nullptr;
     DesktopWindow::Options options;
     options.sizeFile = engine::save::DataFolder::path() / DesktopWindow::SIZE_FILE_NAME;
+    options.softwareMsaaSamples = SOFTWARE_MSAA_SAMPLES;
     try {
         auto window = std::make_unique<DesktopWindow>(options);
         if (window->context().offscreenDriver()) {

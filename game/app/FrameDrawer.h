@@ -19,6 +19,10 @@ namespace clackway {
 
 class GameApplication;
 
+// Samples per pixel the game draws with where the GL is a software rasteriser: there every sample costs CPU time
+// that the frame cannot spare, so edges go unsmoothed; GPUs keep the context's default multisampling.
+inline constexpr int SOFTWARE_MSAA_SAMPLES = 1;
+
 class FrameDrawer {
 public:
     // Installs the renderer and the UI drawing on the application's engine; the context must be current and

@@ -30,6 +30,7 @@ int RunScreenshot(const CommandLine& commandLine, RunTape* tape) {
     contextOptions.visible = false;
     // One pixel per unit everywhere, so that screenshots compare across machines.
     contextOptions.highDpi = false;
+    contextOptions.softwareMsaaSamples = SOFTWARE_MSAA_SAMPLES;
     // No event pump runs here, so Ctrl+C must stay the system's rather than become an SDL quit event nobody reads.
     SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
     std::unique_ptr<engine::render::GlContext> context;

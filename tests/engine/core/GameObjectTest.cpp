@@ -256,4 +256,20 @@ TEST_F(GameObjectTest, EngineShutdownRunsLastHooks) {
     EXPECT_EQ(lastWords, (std::vector<std::string>{"z.awake", "z.enable", "z.disable", "z.destroy"}));
 }
 
+TEST(GameObjectWalkTest, IsDestroyedWithAKnownLiveAncestorAgreesWithTheFullWalk) {
+    Engine engine;
+    GameObject& kept = GameObject::Create("kept");
+    GameObject& keptChild = GameObject::Create("keptChild", &kept.transform());
+    GameObject& doomed = GameObject::Create("doomed", &kept.transform());
+    GameObject& doomedChild = GameObject::Create("doomedChild", &doomed.transform());
+    GameObject& grandchild = GameObject::Create("grandchild", &doomedChild.transform());
+    GameObject& root = GameObject::Create("root");
+    engine::Destroy(doomed);
+    // Siblings, cousins and roots in turn, as a walk over many objects meets them.
+    const GameObject* order[] = {&keptChild, &doomedChild, &grandchild, &keptChild, &root, &grandchild, &doomed, &kept};
+    const GameObject* live = nullptr;
+    for (const GameObject* object : order)
+        EXPECT_EQ(object->isDestroyed(live), object->isDestroyed()) << object->name();
+}
+
 }  // namespace

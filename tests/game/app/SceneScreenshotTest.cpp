@@ -54,6 +54,8 @@ public:
         options.height = HEIGHT;
         options.visible = false;
         options.highDpi = false;
+        // As the screenshot front end draws.
+        options.softwareMsaaSamples = SOFTWARE_MSAA_SAMPLES;
         try {
             _context = engine::render::GlContext::Create(options);
         } catch (const engine::render::GlError& error) {
