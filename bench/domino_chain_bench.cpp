@@ -30,6 +30,7 @@
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/PhysicsSystem.h"
 #include "engine/physics/Rigidbody.h"
+#include "engine/physics/SteppedWorld.h"
 #include "engine/resources/Resources.h"
 #include "game/player/ChainRelay.h"
 #include "game/player/Domino.h"
@@ -48,6 +49,7 @@ namespace {
 constexpr int TIMED_FRAMES = 100;
 
 using bench::ReportFrames;
+using engine::physics::detail::SteppedWorld;
 
 // The chain's front while it runs, without a walk over every piece each frame: the wave only moves forward, so
 // each call looks a little way past the last front (the full ChainFront still gives the reported counters).
@@ -181,36 +183,12 @@ void BM_BareBulletChain(benchmark::State& state) {
     ReportFrames(state, micros);
 }
 
-// The world of the settled peer: as a careful direct program would step it, with exactly `substeps` substeps per
-// fixed step (forces held over all of them) and only the awake bodies' boxes refreshed.
-class SettledWorld final : public btDiscreteDynamicsWorld {
-public:
-    using btDiscreteDynamicsWorld::btDiscreteDynamicsWorld;
-
-    void updateAabbs() override {
-        for (int i = 0; i < m_nonStaticRigidBodies.size(); ++i)
-            if (btRigidBody* body = m_nonStaticRigidBodies[i]; body->isActive()) updateSingleAabb(body);
-    }
-
-    template <typename AfterSubstep>
-    void StepFixed(btScalar substep, int substeps, AfterSubstep&& afterSubstep) {
-        saveKinematicState(substep * btScalar(substeps));
-        applyGravity();
-        for (int i = 0; i < substeps; ++i) {
-            internalSingleStepSimulation(substep);
-            afterSubstep();
-        }
-        clearForces();
-    }
-
-    // The bodies that can move (standing and toppling pieces); settled pieces have left this list.
-    const btAlignedObjectArray<btRigidBody*>& movingBodies() const { return m_nonStaticRigidBodies; }
-};
-
 // The fair peer: the game's pieces, scaffolds, ground, world settings and push from content/, with the game's two
 // policies written straight against Bullet. Standing pieces are filtered out of each other's broadphase pairs until
 // something moving touches them or they move; a toppled piece drops its scaffold, and once it rests (asleep, or slow
-// for settleTime) it turns static and leaves the moving list. The game's chain relay is not modelled: an unbroken
+// for settleTime) it turns static and leaves the moving list. It steps the same Bullet world as the engine (exact
+// substeps; static and long-resting bodies kept off Bullet's per-substep lists), a plain Bullet subclass with no
+// engine types: what a careful direct program would write. The game's chain relay is not modelled: an unbroken
 // chain never needs it.
 class BareBulletSettledChain {
 public:
@@ -222,15 +200,15 @@ public:
         _toppleCos = std::cos(glm::radians(
             std::min(app.topplingSettings().thresholdAbsAngleX(), app.topplingSettings().thresholdAbsAngleZ())));
         _height = shape.pieceSize.y;
-        _dispatcher = std::make_unique<btCollisionDispatcher>(&_configuration);
+        _dispatcher = std::make_unique<engine::physics::detail::ParkingDispatcher>(&_configuration);
         _broadphase = std::make_unique<btDbvtBroadphase>();
         _solver = std::make_unique<btSequentialImpulseConstraintSolver>();
-        _bullet = std::make_unique<SettledWorld>(_dispatcher.get(), _broadphase.get(), _solver.get(), &_configuration);
+        _bullet = std::make_unique<SteppedWorld>(_dispatcher.get(), _broadphase.get(), _solver.get(), &_configuration);
         _bullet->setGravity(btVector3(w.gravity.x, w.gravity.y, w.gravity.z));
         _bullet->getSolverInfo().m_numIterations = w.solverIterations;
         _bullet->setForceUpdateAllAabbs(false);
         _filter.chain = this;
-        _bullet->getPairCache()->setOverlapFilterCallback(&_filter);
+        _bullet->SetPairFilter(&_filter);
         gDeactivationTime = w.deactivationTime;
         _previousStarted = gContactStartedCallback;
         _previousEnded = gContactEndedCallback;
@@ -307,7 +285,7 @@ public:
         ProcessLeaving();
         btRigidBody& body = *first.body;
         const glm::vec3 f = _layout.front().forward() * _pushForce;
-        body.activate(true);
+        _bullet->Wake(body);
         body.applyForce(btVector3(f.x, f.y, f.z),
                         body.getWorldTransform().getBasis() * btVector3(0, _height * 0.5f, 0));
     }
@@ -418,8 +396,8 @@ private:
             PairAdder adder;
             adder.chain = this;
             adder.self = body.getBroadphaseHandle();
+            _bullet->Wake(body);
             _broadphase->aabbTest(adder.self->m_aabbMin, adder.self->m_aabbMax, adder);
-            body.activate(true);
         }
         _leaving.clear();
     }
@@ -443,7 +421,10 @@ private:
                 _bullet->removeRigidBody(p.scaffold.get());
                 p.scaffoldIn = false;
             }
-            if (!p.toppled || p.standing) continue;
+            if (!p.toppled || p.standing) {
+                if (!active) _resting.push_back(&body);
+                continue;
+            }
             if (!active) {
                 _settling.push_back(index);
             } else if (body.getLinearVelocity().length() < _settleLinear &&
@@ -457,6 +438,9 @@ private:
         ProcessLeaving();
         for (const int index : _settling) MakeStatic(_pieces[static_cast<std::size_t>(index)]);
         _settling.clear();
+        // Asleep among static bodies only: off the substeps until something that moves comes near.
+        for (btRigidBody* body : _resting) (void)_bullet->MakeDormant(*body);
+        _resting.clear();
     }
 
     // Out of the world and back in as a static body: Bullet then files it with the fixed bodies, and its pairs
@@ -479,10 +463,10 @@ private:
     engine::physics::PhysicsWorld::Settings _world;
     std::vector<bench::DominoPlacement> _layout;
     btDefaultCollisionConfiguration _configuration;
-    std::unique_ptr<btCollisionDispatcher> _dispatcher;
+    std::unique_ptr<engine::physics::detail::ParkingDispatcher> _dispatcher;
     std::unique_ptr<btDbvtBroadphase> _broadphase;
     std::unique_ptr<btSequentialImpulseConstraintSolver> _solver;
-    std::unique_ptr<SettledWorld> _bullet;
+    std::unique_ptr<SteppedWorld> _bullet;
     Filter _filter;
     std::unique_ptr<btBoxShape> _groundShape;
     std::unique_ptr<btRigidBody> _ground;
@@ -493,6 +477,7 @@ private:
     std::vector<Piece> _pieces;
     std::vector<int> _leaving;
     std::vector<int> _settling;
+    std::vector<btRigidBody*> _resting;
     float _pushForce = 0.0f;
     float _toppleCos = 1.0f;
     float _height = 1.0f;

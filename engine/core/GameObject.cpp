@@ -8,6 +8,10 @@
 
 namespace engine {
 
+namespace {
+std::uint64_t layerChanges = 0;
+}  // namespace
+
 GameObject::GameObject(Scene& scene, std::string name) : _name(std::move(name)), _scene(&scene) {
     GameObject* previous = std::exchange(detail::constructingFor, this);
     auto transform = std::make_unique<Transform>();
@@ -27,7 +31,12 @@ GameObject& GameObject::Create(std::string name, Transform* parent) {
 
 void GameObject::setLayer(int layer) {
     if (layer < 0 || layer > 31) throw ArgumentOutOfRangeError("layer", "a layer is 0..31");
+    if (_layer != layer) ++layerChanges;
     _layer = layer;
+}
+
+std::uint64_t GameObject::layerChangeCount() noexcept {
+    return layerChanges;
 }
 
 bool GameObject::isDestroyed() const noexcept {

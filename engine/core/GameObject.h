@@ -2,6 +2,7 @@
 // A thing in a scene: a name, a tag, a layer, an active flag, a Transform and the components attached to it.
 // Objects are made by a Scene (or GameObject::Create, Instantiate) and owned by it; Destroy takes effect at the end
 // of the frame, so loops walking objects or components are never broken by it.
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -33,6 +34,8 @@ public:
     int layer() const noexcept { return _layer; }
     // 0..31, else ArgumentOutOfRangeError("layer").
     void setLayer(int layer);
+    // Layer changes of all objects so far, so a system can tell that some layer changed without a walk over all.
+    static std::uint64_t layerChangeCount() noexcept;
 
     bool activeSelf() const noexcept { return _activeSelf; }
     // Active itself and all its ancestors.

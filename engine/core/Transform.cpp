@@ -20,6 +20,54 @@ glm::vec3 SafeDivide(glm::vec3 a, glm::vec3 b) {
 
 }  // namespace
 
+void PoseWatchLink::Attach(PoseWatch& watch, Transform& transform, void* owner) noexcept {
+    Detach();
+    _watch = &watch;
+    _transform = &transform;
+    _owner = owner;
+    _nextOnTransform = transform._watchLink;
+    transform._watchLink = this;
+}
+
+void PoseWatchLink::Detach() noexcept {
+    Forget();
+    if (_transform) {
+        for (PoseWatchLink** at = &_transform->_watchLink; *at; at = &(*at)->_nextOnTransform) {
+            if (*at != this) continue;
+            *at = _nextOnTransform;
+            break;
+        }
+    }
+    _nextOnTransform = nullptr;
+    _transform = nullptr;
+    _watch = nullptr;
+}
+
+void PoseWatchLink::List() noexcept {
+    if (_listed || !_watch) return;
+    _prev = nullptr;
+    _next = _watch->_head;
+    if (_next) _next->_prev = this;
+    _watch->_head = this;
+    _listed = true;
+}
+
+void PoseWatchLink::Forget() noexcept {
+    if (!_listed) return;
+    if (_prev) {
+        _prev->_next = _next;
+    } else {
+        _watch->_head = _next;
+    }
+    if (_next) _next->_prev = _prev;
+    _prev = _next = nullptr;
+    _listed = false;
+}
+
+Transform::~Transform() {
+    while (_watchLink) _watchLink->Detach();
+}
+
 void Transform::SetParent(Transform* parent, bool worldPositionStays) {
     if (parent == _parent) return;
     if (parent && parent->IsChildOf(*this)) {
@@ -49,6 +97,8 @@ void Transform::SetParent(Transform* parent, bool worldPositionStays) {
         setRotation(worldRotation);
         _localScale = parent ? SafeDivide(worldScale, parent->lossyScale()) : worldScale;
     }
+    // The local pose now means another place (or the same one under another parent).
+    PoseWritten();
     go.RefreshHierarchyActive();
 }
 
@@ -102,6 +152,7 @@ void Transform::SetSiblingIndex(int index) {
 
 void Transform::setLocalRotation(const glm::quat& q) noexcept {
     _localRotation = glm::normalize(q);
+    PoseWritten();
 }
 
 glm::vec3 Transform::localEulerAngles() const {
@@ -110,6 +161,7 @@ glm::vec3 Transform::localEulerAngles() const {
 
 void Transform::setLocalEulerAngles(glm::vec3 degrees) {
     _localRotation = math::Euler(degrees);
+    PoseWritten();
 }
 
 glm::vec3 Transform::position() const {
@@ -119,6 +171,7 @@ glm::vec3 Transform::position() const {
 
 void Transform::setPosition(glm::vec3 p) {
     _localPosition = _parent ? glm::vec3(_parent->worldToLocalMatrix() * glm::vec4(p, 1.0f)) : p;
+    PoseWritten();
 }
 
 glm::quat Transform::rotation() const {
@@ -127,6 +180,7 @@ glm::quat Transform::rotation() const {
 
 void Transform::setRotation(const glm::quat& q) {
     _localRotation = glm::normalize(_parent ? glm::inverse(_parent->rotation()) * q : q);
+    PoseWritten();
 }
 
 void Transform::SetPositionAndRotation(glm::vec3 p, const glm::quat& q) {
@@ -198,6 +252,7 @@ void Transform::Rotate(glm::vec3 axis, float degrees, Space relativeTo) {
     const glm::quat turn = math::AngleAxis(degrees, axis);
     if (relativeTo == Space::Self) {
         _localRotation = glm::normalize(_localRotation * turn);
+        PoseWritten();
     } else {
         setRotation(turn * rotation());
     }
@@ -207,6 +262,7 @@ void Transform::Rotate(glm::vec3 eulerDegrees, Space relativeTo) {
     const glm::quat turn = math::Euler(eulerDegrees);
     if (relativeTo == Space::Self) {
         _localRotation = glm::normalize(_localRotation * turn);
+        PoseWritten();
     } else {
         setRotation(turn * rotation());
     }

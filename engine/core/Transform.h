@@ -12,9 +12,66 @@ namespace engine {
 
 enum class Space { World, Self };
 
+class PoseWatch;
+class Transform;
+
+// One watcher's link to one Transform, owned by the component that mirrors the Transform's pose elsewhere. Either
+// side may go first: the link then just stops. A Transform may have several links.
+class PoseWatchLink {
+public:
+    PoseWatchLink() = default;
+    PoseWatchLink(const PoseWatchLink&) = delete;
+    PoseWatchLink& operator=(const PoseWatchLink&) = delete;
+    ~PoseWatchLink() { Detach(); }
+
+    // From now on, writes of the Transform's local position or rotation list `owner` in the watch.
+    void Attach(PoseWatch& watch, Transform& transform, void* owner) noexcept;
+    void Detach() noexcept;
+    // Takes the link off its watch's list (for a write the watcher made itself).
+    void Forget() noexcept;
+
+private:
+    friend class PoseWatch;
+    friend class Transform;
+    void List() noexcept;
+
+    PoseWatch* _watch = nullptr;
+    Transform* _transform = nullptr;
+    void* _owner = nullptr;
+    PoseWatchLink* _prev = nullptr;  // on the watch's list
+    PoseWatchLink* _next = nullptr;
+    PoseWatchLink* _nextOnTransform = nullptr;
+    bool _listed = false;
+};
+
+// The owners whose Transform had its local position or rotation written since the watch last took them, each
+// listed once: a system that mirrors poses walks the changed ones only, not all it mirrors. No allocation.
+// Its links are detached before it goes.
+class PoseWatch {
+public:
+    PoseWatch() = default;
+    PoseWatch(const PoseWatch&) = delete;
+    PoseWatch& operator=(const PoseWatch&) = delete;
+
+    // Empties the list, calling fn(owner) for each link taken off it (fn may write poses and so list again).
+    template <typename Fn>
+    void Drain(Fn&& fn) {
+        while (PoseWatchLink* link = _head) {
+            link->Forget();
+            fn(link->_owner);
+        }
+    }
+    bool empty() const noexcept { return _head == nullptr; }
+
+private:
+    friend class PoseWatchLink;
+    PoseWatchLink* _head = nullptr;
+};
+
 class Transform final : public Component {
 public:
     Transform() = default;
+    ~Transform() override;
 
     Transform* parent() const noexcept { return _parent; }
     // Moves under the parent (null: to the root of its scene). With worldPositionStays the world pose is kept,
@@ -32,7 +89,10 @@ public:
     void SetSiblingIndex(int index);
 
     glm::vec3 localPosition() const noexcept { return _localPosition; }
-    void setLocalPosition(glm::vec3 p) noexcept { _localPosition = p; }
+    void setLocalPosition(glm::vec3 p) noexcept {
+        _localPosition = p;
+        PoseWritten();
+    }
     glm::quat localRotation() const noexcept { return _localRotation; }
     void setLocalRotation(const glm::quat& q) noexcept;
     glm::vec3 localScale() const noexcept { return _localScale; }
@@ -81,13 +141,18 @@ private:
     friend class GameObject;
     friend class Scene;
     friend class Engine;
+    friend class PoseWatchLink;
     void DetachFromParent();
+    void PoseWritten() noexcept {
+        for (PoseWatchLink* link = _watchLink; link; link = link->_nextOnTransform) link->List();
+    }
 
     Transform* _parent = nullptr;
     std::vector<Transform*> _children;
     glm::vec3 _localPosition{0.0f};
     glm::quat _localRotation{1.0f, 0.0f, 0.0f, 0.0f};
     glm::vec3 _localScale{1.0f};
+    PoseWatchLink* _watchLink = nullptr;
 };
 
 }  // namespace engine

@@ -1,11 +1,12 @@
 #pragma once
 // Base of the collider components: a shape on a GameObject, attached to the nearest Rigidbody above it or,
 // without one, a static collider (a trigger without a body follows its Transform like a kinematic one).
+#include <glm/vec3.hpp>
+
 #include "engine/core/Component.h"
+#include "engine/core/Transform.h"
 #include "engine/physics/PhysicMaterial.h"
 #include "engine/physics/PhysicsTypes.h"
-
-#include <glm/vec3.hpp>
 
 namespace engine::physics {
 
@@ -53,7 +54,8 @@ private:
     Pose _lastPose;
     glm::vec3 _lastScale{1.0f};
     int _lastLayer = 0;
-    bool _moving = false;  // its own body is kinematic (a trigger or a controller)
+    bool _moving = false;     // its own body is kinematic (a trigger or a controller)
+    PoseWatchLink _poseLink;  // tells the system of Transform writes
 };
 
 }  // namespace engine::physics

@@ -43,10 +43,12 @@ PhysicsSystem::~PhysicsSystem() {
     for (Collider* c : _colliders) {
         c->_system = nullptr;
         c->_body = {};
+        c->_poseLink.Detach();
     }
     for (Rigidbody* r : _rigidbodies) {
         r->_system = nullptr;
         r->_body = {};
+        r->_poseLink.Detach();
     }
 }
 
@@ -72,13 +74,17 @@ void PhysicsSystem::Unregister(Collider& collider) {
     _world.DestroyBody(collider._body);
     collider._body = {};
     collider._system = nullptr;
+    collider._poseLink.Detach();
     std::erase(_colliders, &collider);
+    if (collider._moving) std::erase(_movingColliders, &collider);
 }
 
 void PhysicsSystem::Register(Rigidbody& body) {
     if (body._system == this) return;
     body._system = this;
     _rigidbodies.push_back(&body);
+    body._poseLink.Attach(_bodyPoses, body.transform(), &body);
+    if (body._isKinematic) _kinematicBodies.push_back(&body);
     // Colliders enabled before the body became their own static bodies; they join it now.
     for (Collider* c : body.gameObject().GetComponentsInChildren<Collider>()) {
         if (c->isTrigger() || dynamic_cast<CharacterController*>(c)) {
@@ -98,7 +104,9 @@ void PhysicsSystem::Unregister(Rigidbody& body) {
     _world.DestroyBody(body._body);
     body._body = {};
     body._system = nullptr;
+    body._poseLink.Detach();
     std::erase(_rigidbodies, &body);
+    std::erase(_kinematicBodies, &body);
     // Its colliders stay behind as static colliders, as if the body had never been there.
     if (body.gameObject().isDestroyed()) return;
     for (Collider* c : body.gameObject().GetComponentsInChildren<Collider>()) {
@@ -180,7 +188,22 @@ void PhysicsSystem::BuildBody(Collider& collider) {
     }
     collider._lastPose = moving ? Pose{t.position(), t.rotation()} : Pose{t.localPosition(), t.localRotation()};
     collider._lastLayer = collider.gameObject().layer();
+    // A moving collider is looked at every step; a static one when its Transform is written.
+    if (moving) {
+        collider._poseLink.Detach();
+        if (std::find(_movingColliders.begin(), _movingColliders.end(), &collider) == _movingColliders.end())
+            _movingColliders.push_back(&collider);
+    } else {
+        std::erase(_movingColliders, &collider);
+        collider._poseLink.Attach(_colliderPoses, const_cast<Transform&>(t), &collider);
+    }
     collider._moving = moving;
+}
+
+void PhysicsSystem::KinematicChanged(Rigidbody& body) {
+    if (body._system != this) return;
+    std::erase(_kinematicBodies, &body);
+    if (body._isKinematic) _kinematicBodies.push_back(&body);
 }
 
 void PhysicsSystem::SetOwner(BodyHandle handle, Rigidbody* body) {
@@ -194,36 +217,55 @@ Collider* PhysicsSystem::ColliderOf(std::uint64_t userData) const {
 }
 
 void PhysicsSystem::PushPoses() {
+    // Layers are rarely changed: all are looked at only in a step after some object's layer changed.
+    if (const std::uint64_t changes = GameObject::layerChangeCount(); changes != _layerChangesSeen) {
+        _layerChangesSeen = changes;
+        for (Rigidbody* r : _rigidbodies) {
+            if (r->_body.isNull()) continue;
+            if (const int layer = r->gameObject().layer(); layer != r->_lastLayer) {
+                r->_lastLayer = layer;
+                _world.SetLayer(r->_body, layer);
+            }
+        }
+        for (Collider* c : _colliders) {
+            if (c->_body.isNull()) continue;
+            if (const int layer = c->gameObject().layer(); layer != c->_lastLayer) {
+                c->_lastLayer = layer;
+                _world.SetLayer(c->_body, layer);
+            }
+        }
+    }
     // Handles are reset whenever the system destroys a body, so a non-null one is live.
-    for (Rigidbody* r : _rigidbodies) {
+    // Dynamic bodies only notice a Transform moved by the game (a teleport); their parents are assumed still.
+    _bodyPoses.Drain([this](void* owner) {
+        Rigidbody* r = static_cast<Rigidbody*>(owner);
+        if (r->_body.isNull() || r->_isKinematic) return;
+        const Transform& t = r->transform();
+        if (SameLocal(t, r->_lastPose)) return;
+        _world.SetPose(r->_body, {t.position(), t.rotation()});
+        r->_lastPose = {t.localPosition(), t.localRotation()};
+    });
+    for (Rigidbody* r : _kinematicBodies) {
         if (r->_body.isNull()) continue;
         const Transform& t = r->transform();
-        if (const int layer = r->gameObject().layer(); layer != r->_lastLayer) {
-            r->_lastLayer = layer;
-            _world.SetLayer(r->_body, layer);
-        }
-        // Dynamic bodies only notice a Transform moved by the game (a teleport); their parents are assumed still.
-        if (!r->_isKinematic && SameLocal(t, r->_lastPose)) continue;
-        const Pose world{t.position(), t.rotation()};
-        _world.SetPose(r->_body, world);
+        _world.SetPose(r->_body, {t.position(), t.rotation()});
         r->_lastPose = {t.localPosition(), t.localRotation()};
     }
-    for (Collider* c : _colliders) {
+    _colliderPoses.Drain([this](void* owner) {
+        Collider* c = static_cast<Collider*>(owner);
+        if (c->_body.isNull() || c->_moving) return;
+        const Transform& t = c->transform();
+        if (SameLocal(t, c->_lastPose)) return;
+        _world.SetPose(c->_body, {t.position(), t.rotation()});
+        c->_lastPose = {t.localPosition(), t.localRotation()};
+    });
+    for (Collider* c : _movingColliders) {
         if (c->_body.isNull()) continue;
         const Transform& t = c->transform();
-        if (c->gameObject().layer() != c->_lastLayer) {
-            c->_lastLayer = c->gameObject().layer();
-            _world.SetLayer(c->_body, c->_lastLayer);
-        }
-        if (c->_moving) {
-            const Pose world{t.position(), t.rotation()};
-            if (world.position == c->_lastPose.position && world.rotation == c->_lastPose.rotation) continue;
-            _world.SetPose(c->_body, world);
-            c->_lastPose = world;
-        } else if (!SameLocal(t, c->_lastPose)) {
-            _world.SetPose(c->_body, {t.position(), t.rotation()});
-            c->_lastPose = {t.localPosition(), t.localRotation()};
-        }
+        const Pose world{t.position(), t.rotation()};
+        if (world.position == c->_lastPose.position && world.rotation == c->_lastPose.rotation) continue;
+        _world.SetPose(c->_body, world);
+        c->_lastPose = world;
     }
 }
 
@@ -235,6 +277,7 @@ void PhysicsSystem::PullPoses() {
         const Pose pose = _world.GetPose(h);
         Transform& t = r->transform();
         t.SetPositionAndRotation(pose.position, pose.rotation);
+        r->_poseLink.Forget();  // the body's own motion, not a teleport
         r->_lastPose = {t.localPosition(), t.localRotation()};
         r->NotifyMoved();
     }

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "engine/core/EngineSystem.h"
+#include "engine/core/Transform.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/RaycastHit.h"
 
@@ -64,6 +65,8 @@ public:
     void BuildBody(Rigidbody& body);
     void BuildBody(Collider& collider);
     Collider* ColliderOf(std::uint64_t userData) const;
+    // A registered body turned kinematic or dynamic: kinematic ones follow their Transform every step.
+    void KinematicChanged(Rigidbody& body);
 
 private:
     void PushPoses();
@@ -75,6 +78,14 @@ private:
     PhysicsWorld _world;
     std::vector<Collider*> _colliders;  // colliders with a body of their own
     std::vector<Rigidbody*> _rigidbodies;
+    // What PushPoses looks at each step: the Transforms written since the last step (of dynamic bodies and
+    // static colliders), and the bodies that follow their Transform's world pose (kinematic bodies, colliders
+    // moving on their own body). A trail of pieces at rest costs it nothing.
+    PoseWatch _bodyPoses;
+    PoseWatch _colliderPoses;
+    std::vector<Rigidbody*> _kinematicBodies;
+    std::vector<Collider*> _movingColliders;
+    std::uint64_t _layerChangesSeen = 0;
     std::vector<Rigidbody*> _owners;  // by body index: the Rigidbody whose body it is
     std::vector<Rigidbody*> _pendingBodies;
     std::vector<Collider*> _pendingColliders;

@@ -13,7 +13,7 @@ using detail::ToGlm;
 PhysicsWorld::Impl::Impl(const Settings& s) : settings(s) {
     if (s.substeps < 1) throw ArgumentOutOfRangeError("substeps");
     if (!(s.fixedStep > 0.0f)) throw ArgumentOutOfRangeError("fixedStep");
-    dispatcher = std::make_unique<btCollisionDispatcher>(&configuration);
+    dispatcher = std::make_unique<detail::ParkingDispatcher>(&configuration);
     broadphase = std::make_unique<btDbvtBroadphase>();
     solver = std::make_unique<btSequentialImpulseConstraintSolver>();
     world = std::make_unique<detail::SteppedWorld>(dispatcher.get(), broadphase.get(), solver.get(), &configuration);
@@ -22,7 +22,7 @@ PhysicsWorld::Impl::Impl(const Settings& s) : settings(s) {
     // Only awake bodies move on their own; SetPose and the world changes update the others' boxes by hand.
     world->setForceUpdateAllAabbs(false);
     filter.impl = this;
-    world->getPairCache()->setOverlapFilterCallback(&filter);
+    world->SetPairFilter(&filter);
     gDeactivationTime = s.deactivationTime;
     gContactStartedCallback = &Impl::OnContactStarted;
     gContactEndedCallback = &Impl::OnContactEnded;
@@ -34,6 +34,7 @@ PhysicsWorld::Impl::Impl(const Settings& s) : settings(s) {
     leaving.reserve(64);
     live.reserve(256);
     settling.reserve(64);
+    resting.reserve(64);
     moved.reserve(256);
     startOverlaps.reserve(16);
 }
@@ -266,7 +267,7 @@ void PhysicsWorld::SetEnabled(BodyHandle h, bool enabled) {
     b.enabled = enabled;
     if (enabled) {
         _impl->AddToWorld(b);
-        if (b.type == BodyType::Dynamic && !b.settled) b.object->activate(true);
+        if (b.type == BodyType::Dynamic && !b.settled) _impl->world->Wake(*b.object);
     } else {
         _impl->RemoveFromWorld(b, h.index);
     }
@@ -285,11 +286,13 @@ void PhysicsWorld::SetPose(BodyHandle h, const Pose& pose) {
     Impl::Body& b = _impl->Require(h);
     btRigidBody& o = *b.object;
     const btTransform t = ToBt(pose.position, pose.rotation);
+    // Bodies resting against a static one see it go as they would if they were merely asleep.
+    if (b.inWorld && _impl->EffectiveType(b) == BodyType::Static) _impl->world->ReviveAround(o);
     o.setWorldTransform(t);
     if (b.type != BodyType::Kinematic) o.setInterpolationWorldTransform(t);
     if (b.inWorld) {
         _impl->world->updateSingleAabb(&o);
-        if (b.type == BodyType::Dynamic && !b.settled) o.activate(true);
+        if (b.type == BodyType::Dynamic && !b.settled) _impl->world->Wake(o);
     }
 }
 
@@ -416,7 +419,7 @@ void PhysicsWorld::SetLinearVelocity(BodyHandle h, glm::vec3 v) {
     if (b.type != BodyType::Dynamic) return;
     _impl->Unsettle(b);
     b.object->setLinearVelocity(ToBt(v));
-    if (glm::dot(v, v) > 0.0f) b.object->activate(true);
+    if (glm::dot(v, v) > 0.0f) _impl->world->Wake(*b.object);
 }
 
 void PhysicsWorld::SetAngularVelocity(BodyHandle h, glm::vec3 v) {
@@ -424,7 +427,7 @@ void PhysicsWorld::SetAngularVelocity(BodyHandle h, glm::vec3 v) {
     if (b.type != BodyType::Dynamic) return;
     _impl->Unsettle(b);
     b.object->setAngularVelocity(ToBt(v));
-    if (glm::dot(v, v) > 0.0f) b.object->activate(true);
+    if (glm::dot(v, v) > 0.0f) _impl->world->Wake(*b.object);
 }
 
 void PhysicsWorld::AddForce(BodyHandle h, glm::vec3 force, ForceMode mode) {
@@ -454,7 +457,7 @@ void PhysicsWorld::AddForceAtPosition(BodyHandle h, glm::vec3 force, glm::vec3 w
             o.applyImpulse(ToBt(force * b.mass), rel);
             break;
     }
-    o.activate(true);
+    _impl->world->Wake(o);
 }
 
 void PhysicsWorld::AddTorque(BodyHandle h, glm::vec3 torque, ForceMode mode) {
@@ -478,14 +481,14 @@ void PhysicsWorld::AddTorque(BodyHandle h, glm::vec3 torque, ForceMode mode) {
             o.applyTorqueImpulse(o.getInvInertiaTensorWorld().inverse() * ToBt(torque));
             break;
     }
-    o.activate(true);
+    _impl->world->Wake(o);
 }
 
 void PhysicsWorld::WakeUp(BodyHandle h) {
     Impl::Body& b = _impl->Require(h);
     if (b.type != BodyType::Dynamic) return;
     _impl->Unsettle(b);
-    b.object->activate(true);
+    _impl->world->Wake(*b.object);
 }
 
 void PhysicsWorld::Sleep(BodyHandle h) {
@@ -546,6 +549,7 @@ void PhysicsWorld::Prewarm() {
     w.dropScratch.reserve(w.bodies.size() * 4);
     w.live.reserve(w.bodies.size());
     w.settling.reserve(w.bodies.size());
+    w.resting.reserve(w.bodies.size());
     w.moved.reserve(w.bodies.size());
 }
 

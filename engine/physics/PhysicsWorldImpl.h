@@ -13,6 +13,7 @@
 #include "engine/core/Errors.h"
 #include "engine/physics/PairMap.h"
 #include "engine/physics/PhysicsWorld.h"
+#include "engine/physics/SteppedWorld.h"
 
 namespace engine::physics {
 namespace detail {
@@ -32,31 +33,6 @@ inline glm::quat ToGlm(const btQuaternion& q) {
 inline btTransform ToBt(glm::vec3 p, glm::quat q) {
     return btTransform(ToBt(q), ToBt(p));
 }
-
-// Exposes the single-substep entry point so one fixed step runs an exact number of substeps with forces kept
-// across all of them (stepSimulation's accumulator can turn 0.02 / (1/150) into two substeps).
-class SteppedWorld final : public btDiscreteDynamicsWorld {
-public:
-    using btDiscreteDynamicsWorld::btDiscreteDynamicsWorld;
-
-    // Static and kinematic bodies only move by a teleport, which updates their box at once; sleeping ones do not
-    // move. So a substep refreshes the awake moving bodies only, not every body in the world.
-    void updateAabbs() override {
-        for (int i = 0; i < m_nonStaticRigidBodies.size(); ++i)
-            if (btRigidBody* body = m_nonStaticRigidBodies[i]; body->isActive()) updateSingleAabb(body);
-    }
-
-    template <typename AfterSubstep>
-    void StepFixed(btScalar substep, int substeps, AfterSubstep&& afterSubstep) {
-        saveKinematicState(substep * btScalar(substeps));
-        applyGravity();
-        for (int i = 0; i < substeps; ++i) {
-            internalSingleStepSimulation(substep);
-            afterSubstep();
-        }
-        clearForces();
-    }
-};
 
 }  // namespace detail
 
@@ -215,7 +191,7 @@ struct PhysicsWorld::Impl {
 
     Settings settings;
     btDefaultCollisionConfiguration configuration;
-    std::unique_ptr<btCollisionDispatcher> dispatcher;
+    std::unique_ptr<detail::ParkingDispatcher> dispatcher;
     std::unique_ptr<btDbvtBroadphase> broadphase;
     std::unique_ptr<btSequentialImpulseConstraintSolver> solver;
     std::unique_ptr<detail::SteppedWorld> world;
@@ -231,6 +207,7 @@ struct PhysicsWorld::Impl {
     std::vector<std::uint32_t> leaving;
     std::vector<std::uint32_t> live;
     std::vector<std::uint32_t> settling;
+    std::vector<btRigidBody*> resting;  // asleep for a whole step: candidates for leaving the substeps
     std::vector<BodyHandle> moved;
     std::vector<ContactEvent> events;
     mutable std::vector<const btCollisionObject*> startOverlaps;

@@ -74,7 +74,7 @@ void PhysicsWorld::Impl::ProcessLeaving() {
         Body& b = bodies[leaving[i]];
         if (!b.alive) continue;
         AddAllowedPairs(b);
-        if (b.type == BodyType::Dynamic) b.object->activate(true);
+        if (b.type == BodyType::Dynamic) world->Wake(*b.object);
     }
     leaving.clear();
 }
@@ -115,12 +115,18 @@ void PhysicsWorld::Impl::AfterStep() {
     const float wake = settings.standingWakeSpeed;
     moved.clear();
     settling.clear();
-    for (std::uint32_t i : live) {
+    resting.clear();
+    // The moving bodies only: a settled body is static and a dormant one has slept through whole steps among
+    // static ones, so neither can have moved, nor changed its standing or settling.
+    const auto& moving = world->movingBodies();
+    for (int k = 0; k < moving.size(); ++k) {
+        btRigidBody& o = *moving[k];
+        const std::uint32_t i = IndexOf(&o);
         Body& b = bodies[i];
-        btRigidBody& o = *b.object;
         const bool active = o.isActive();
         // Awake now or until this step: its pose changed (a body that fell asleep gets one last write).
         if (active || b.wasActive) moved.push_back(HandleOf(i));
+        const bool slept = !active && !b.wasActive;
         b.wasActive = active;
         if (b.standing && active &&
             (o.getLinearVelocity().length2() > wake * wake || o.getAngularVelocity().length2() > 4 * wake * wake))
@@ -136,6 +142,8 @@ void PhysicsWorld::Impl::AfterStep() {
             } else {
                 b.restTime = 0.0f;
             }
+        } else if (slept && !b.trigger) {
+            resting.push_back(&o);
         }
     }
     if (!leaving.empty()) ProcessLeaving();
@@ -143,12 +151,18 @@ void PhysicsWorld::Impl::AfterStep() {
     // After the reports, so contacts this step began are reported before settling holds them.
     for (std::uint32_t i : settling)
         if (bodies[i].alive && !bodies[i].settled) Settle(bodies[i]);
+    // Their contacts with static bodies are held, not ended: they form again when the body is brought back.
+    holding = true;
+    for (btRigidBody* o : resting) (void)world->MakeDormant(*o);
+    holding = false;
 }
 
 void PhysicsWorld::SetSettleable(BodyHandle h, bool settleable) {
     Impl::Body& b = _impl->Require(h);
     b.settleable = settleable;
     b.restTime = 0.0f;
+    // A dormant body is not looked at after a step: back on the moving list, it settles there.
+    if (b.object && b.inWorld) _impl->world->Revive(*b.object);
     if (!settleable) _impl->Unsettle(b);
 }
 

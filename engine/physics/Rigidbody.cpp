@@ -27,6 +27,7 @@ void Rigidbody::setMass(float mass) {
 
 void Rigidbody::setIsKinematic(bool kinematic) {
     _isKinematic = kinematic;
+    if (_system) _system->KinematicChanged(*this);
     if (!Live(_system, _body)) return;
     // Going kinematic starts from where the Transform is; going dynamic starts from the body's pose.
     if (kinematic) _system->world().SetPose(_body, {transform().position(), transform().rotation()});

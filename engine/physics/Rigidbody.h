@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "engine/core/Component.h"
+#include "engine/core/Transform.h"
 #include "engine/physics/PhysicsTypes.h"
 
 namespace engine::physics {
@@ -110,6 +111,7 @@ private:
     Pose _lastPose;
     int _lastLayer = 0;
     bool _shapesDirty = true;
+    PoseWatchLink _poseLink;  // tells the system of Transform writes
     std::vector<RigidbodyMotionListener*> _motionListeners;
 };
 

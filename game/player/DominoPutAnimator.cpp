@@ -66,7 +66,10 @@ engine::rx::Observable<engine::rx::Unit> DominoPutAnimator::PlayAsync(State stat
             if (run->restored) return;
             run->restored = true;
             if (auto* b = body.get(); b && !b->isDestroyed()) b->setIsKinematic(false);
-            if (DominoPutAnimator* owner = self.get()) --owner->_playing;
+            if (DominoPutAnimator* owner = self.get()) {
+                --owner->_playing;
+                owner->WatchUntilRest();
+            }
         };
         // EveryUpdate starts on the next frame: the state's end is first looked at one frame after it started.
         run->ticks = engine::rx::EveryUpdate().Subscribe([run, anim, observer, restore](const std::int64_t&) {
@@ -99,12 +102,33 @@ void DominoPutAnimator::Stop() {
     // Enabled until its "Idle" pose has been applied; Update switches it off again.
     _animator->setEnabled(true);
     _animator->Play(IDLE, 0, 0.0f);
+    WatchUntilRest();
 }
 
-void DominoPutAnimator::Update() {
-    if (_playing > 0 || !_animator || !_animator->enabled()) return;
+void DominoPutAnimator::OnEnable() {
+    WatchUntilRest();
+}
+
+void DominoPutAnimator::OnDisable() {
+    _restWatch.Dispose();
+}
+
+void DominoPutAnimator::WatchUntilRest() {
+    if (!_animator || !_animator->enabled() || !isActiveAndEnabled()) return;
+    if (!_restWatch.isDisposed()) return;
+    _restWatch = engine::rx::EveryUpdate().Subscribe([this](const std::int64_t&) { CheckRest(); });
+}
+
+void DominoPutAnimator::CheckRest() {
+    if (_playing > 0) return;
+    if (!_animator || !_animator->enabled()) {
+        _restWatch.Dispose();
+        return;
+    }
     const auto info = _animator->GetCurrentAnimatorStateInfo(0);
-    if (!info.IsName(IDLE) || info.normalizedTime >= 1.0f) _animator->setEnabled(false);
+    if (info.IsName(IDLE) && info.normalizedTime < 1.0f) return;
+    _animator->setEnabled(false);
+    _restWatch.Dispose();
 }
 
 }  // namespace clackway

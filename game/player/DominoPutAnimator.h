@@ -5,6 +5,7 @@
 
 #include "engine/core/Component.h"
 #include "engine/rx/Observable.h"
+#include "engine/rx/Subscription.h"
 #include "engine/rx/Unit.h"
 
 namespace engine::anim {
@@ -38,13 +39,19 @@ public:
     // Makes the body non-kinematic and plays "Idle" on layer 0 from its start.
     void Stop();
 
-    // Switches the animator off once it rests in "Idle", so that a standing trail costs no animation work.
-    void Update() override;
+    void OnEnable() override;
+    void OnDisable() override;
 
 private:
+    // Looks at the animator each frame while it is on and switches it off once it rests in "Idle" (or a played
+    // state has ended), so that a standing trail costs no animation work and no per-frame call at all.
+    void WatchUntilRest();
+    void CheckRest();
+
     engine::anim::Animator* _animator = nullptr;
     Domino* _domino = nullptr;
     int _playing = 0;
+    engine::rx::Subscription _restWatch;
 };
 
 }  // namespace clackway
