@@ -3,16 +3,16 @@
 // frame drawn with every piece on screen, the ground and the light's shadow map, at the phone's 540 × 960 in a hidden
 // window (llvmpipe where there is no GPU). It reports the update (physics, components), the draw (ended by glFinish)
 // and their sum per frame side by side, the draw's CPU time on the calling thread (what the renderer and the GL's
-// vertex work cost there, less swayed by a busy machine than the wall clock) and the draw's heap allocations. Pin the run and fix LP_NUM_THREADS for
-// figures that compare (see RenderBench).
+// vertex work cost there, less swayed by a busy machine than the wall clock) and the draw's heap allocations. Pin the
+// run and fix LP_NUM_THREADS for figures that compare (see RenderBench).
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <cstdlib>
-#include <memory>
 #include <ctime>
+#include <memory>
 #include <string>
 #include <vector>
 

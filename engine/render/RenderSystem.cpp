@@ -245,6 +245,9 @@ struct RenderSystem::Impl {
     // What the shadow map was last drawn from (ShadowSignature), while it holds a drawing.
     std::uint64_t shadowSignature = 0;
     bool shadowMapValid = false;
+    // The light's projection the map was drawn with, and the frame it was drawn in.
+    glm::mat4 shadowLightViewProjection{1.0f};
+    std::uint64_t shadowDrawnFrame = 0;
     // Multisampled target (when samples > 1) resolved into the single-sampled one, which keeps the last frame.
     GLuint msaaFbo = 0, msaaColor = 0, msaaDepth = 0;
     GLuint frameFbo = 0, frameColor = 0, frameDepth = 0;
@@ -994,12 +997,22 @@ struct RenderSystem::Impl {
         if (drawShadows) {
             // A map drawn from the same casters in the same places under the same light is drawn already.
             const std::uint64_t signature = ShadowSignature(lightViewProjection, shadowPass);
-            if (shadowMapValid && signature == shadowSignature) {
+            // While casters move under a still light the map is drawn every other frame: a shadow one frame behind
+            // its caster does not show, and the pass costs as much as the pieces it shadows on a software
+            // rasteriser. A moved light or camera shifts the whole map, so that is drawn at once; so is the first
+            // frame after a redraw-free one, which leaves no shadow more than a frame old once things stop.
+            const bool fresh = shadowMapValid && signature == shadowSignature;
+            const bool lagOneFrame =
+                shadowMapValid && shadowDrawnFrame + 1 == frame && shadowLightViewProjection == lightViewProjection;
+            if (fresh || lagOneFrame) {
                 stats.shadowMapReused = true;
+                stats.shadowMapLagging = !fresh;
             } else {
                 DrawShadows(lightViewProjection, shadowPass);
                 shadowSignature = signature;
                 shadowMapValid = true;
+                shadowLightViewProjection = lightViewProjection;
+                shadowDrawnFrame = frame;
             }
         }
 

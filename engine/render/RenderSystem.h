@@ -3,9 +3,9 @@
 // current context's default framebuffer, then the overlays. Meshes upload once per engine::Mesh (and again when the
 // mesh's contents change); objects sharing mesh, material and layer draw as one instanced batch, only where a camera
 // sees them, with a mesh's low-detail stand-in where its detail would be under a pixel and without the back faces of
-// one-sided meshes; one directional light with a soft shadow map, kept while nothing it shows moves; lighting in
-// linear space, encoded to sRGB at the end; multisampled as the context says. Colours of materials, vertices, particles
-// and camera backgrounds are display (sRGB) colours.
+// one-sided meshes; one directional light with a soft shadow map, kept while nothing it shows moves (and drawn every
+// other frame while only its casters move); lighting in linear space, encoded to sRGB at the end; multisampled as the
+// context says. Colours of materials, vertices, particles and camera backgrounds are display (sRGB) colours.
 #include <cstdint>
 #include <filesystem>
 #include <glm/vec2.hpp>
@@ -35,8 +35,10 @@ public:
         // Mesh instances drawn over all cameras.
         int meshInstances = 0;
         int shadowDrawCalls = 0;
-        // True when the shadow map was kept from an earlier frame, as nothing it shows had changed.
+        // True when the shadow map was kept from an earlier frame: nothing it shows had changed, or casters moved
+        // under a still light and it was drawn the frame before (then shadowMapLagging is also true).
         bool shadowMapReused = false;
+        bool shadowMapLagging = false;
         int particles = 0;
     };
 

@@ -218,6 +218,39 @@ TEST_F(RenderFixture, TheShadowMapIsKeptUntilACasterMoves) {
     EXPECT_LT(shaded, open * 3 / 4) << "shaded " << shaded << ", open " << open;
 }
 
+// While casters keep moving under a still light the map is redrawn every other frame, never left more than one
+// frame behind; a moved camera (which shifts the map) redraws it at once, and the frame after motion stops is exact.
+TEST_F(RenderFixture, MovingCastersRedrawTheShadowMapEveryOtherFrame) {
+    Camera& camera = AddCamera({0, 8, -4}, {0, 0, 0});
+    AddLight({1, -1, 0}, true);
+    AddBox({0, -0.05f, 0}, {12, 0.1f, 12}, MakeMaterial("Standard", Color::White()));
+    GameObject& box = AddBox({0, 1.5f, 0}, glm::vec3(1.0f), MakeMaterial("Standard", Color::Red()));
+    Draw();
+    std::string redrawn;
+    for (int i = 1; i <= 5; ++i) {
+        box.transform().setPosition({-0.5f * static_cast<float>(i), 1.5f, 0});
+        Draw();
+        const auto& stats = renderer->lastFrameStats();
+        redrawn += stats.shadowMapReused ? (stats.shadowMapLagging ? 'l' : 'k') : 'D';
+    }
+    // Stopped at x = -2.5 after a lagging frame: the next is drawn anew.
+    Draw();
+    redrawn += renderer->lastFrameStats().shadowMapReused ? 'k' : 'D';
+    EXPECT_EQ(redrawn, "lDlDlD");
+    const int shaded = Luma(At(camera, {-1.0f, 0.0f, 0.0f}));
+    const int open = Luma(At(camera, {1.5f, 0.0f, 0.0f}));
+    EXPECT_LT(shaded, open * 3 / 4) << "shaded " << shaded << ", open " << open;
+
+    box.transform().setPosition({-2.0f, 1.5f, 0});
+    camera.transform().setPosition({0.5f, 8, -4});
+    Draw();
+    EXPECT_FALSE(renderer->lastFrameStats().shadowMapReused);
+    box.transform().setPosition({-1.5f, 1.5f, 0});
+    camera.transform().setPosition({1.0f, 8, -4});
+    Draw();
+    EXPECT_FALSE(renderer->lastFrameStats().shadowMapReused);
+}
+
 // A later camera draws over an earlier one; clearing depth only keeps the colour under it, and each camera draws
 // only the layers of its culling mask.
 TEST_F(RenderFixture, CamerasDrawInDepthOrderWithTheirClearFlagsAndLayers) {
