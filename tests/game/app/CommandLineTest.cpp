@@ -1,6 +1,7 @@
 // The program's front door: the options it offers and reads, and the starts it refuses (a bad command line, a bad
 // CLACKWAY_ADS, broken content) with exit code 2 before the data folder exists.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <cstdlib>
 #include <filesystem>
@@ -38,9 +39,14 @@ int RunWith(const std::vector<std::string>& args) {
     return RunProgram(argv);
 }
 
+// This process's scratch folder: test programs running side by side must not share copies of the content.
+fs::path ScratchRoot() {
+    return fs::temp_directory_path() / ("clackway-command-line-" + std::to_string(::getpid()));
+}
+
 // A data folder path under the test's temporary folder that does not exist yet.
 fs::path FreshDataFolder(const std::string& name) {
-    const fs::path path = fs::temp_directory_path() / "clackway-command-line" / name;
+    const fs::path path = ScratchRoot() / name;
     fs::remove_all(path);
     return path;
 }
@@ -71,7 +77,7 @@ TEST(CommandLineTest, HelpListsEveryOptionAndExitsCleanly) {
     ASSERT_EQ(help.action, CommandLine::Action::Help);
     for (const char* option :
          {"--help", "--data-dir", "--headless", "--autoplay", "--levels", "--seed", "--ads", "--mistakes", "--frames",
-          "--screenshot", "--audio-out", "--stats", "--record", "--replay"})
+          "--screenshot", "--audio-out", "--stats", "--record", "--replay", "--quit-after-autoplay"})
         EXPECT_NE(help.usage.find(option), std::string::npos) << option << " missing from:\n" << help.usage;
     for (const char* mode : {"ready", "never", "fail", "skip", "rotate"})
         EXPECT_NE(help.usage.find(mode), std::string::npos) << mode;
@@ -118,11 +124,11 @@ TEST(CommandLineTest, ReadsEveryOption) {
 
 TEST(CommandLineTest, BadCommandLinesExitWithTheUsageAndLeaveTheDataFolderAlone) {
     const std::vector<std::vector<std::string>> cases{
-        {"--bogus"},           {"--headless", "play"}, {"--levels"},
-        {"--levels", "many"},  {"--levels", "0"},      {"--levels", "3.5"},
-        {"--seed", "-3"},      {"--seed", "x"},        {"--ads", "sometimes"},
-        {"--mistakes", "1.5"}, {"--mistakes", "-0.1"}, {"--mistakes", "often"},
-        {"--frames", "0"},
+        {"--bogus"},           {"--headless", "play"},    {"--levels"},
+        {"--levels", "many"},  {"--levels", "0"},         {"--levels", "3.5"},
+        {"--seed", "-3"},      {"--seed", "x"},           {"--ads", "sometimes"},
+        {"--mistakes", "1.5"}, {"--mistakes", "-0.1"},    {"--mistakes", "often"},
+        {"--frames", "0"},     {"--quit-after-autoplay"},
     };
     for (const std::vector<std::string>& bad : cases) {
         const std::string shown = bad.front() + (bad.size() > 1 ? " " + bad[1] : "");
@@ -169,7 +175,7 @@ class BrokenContent : public ::testing::Test {
 public:
     void SetUp() override {
         _original = engine::resources::Resources::Instance().contentDir();
-        _copy = fs::temp_directory_path() / "clackway-command-line" / "content";
+        _copy = ScratchRoot() / "content";
         fs::remove_all(_copy);
         fs::create_directories(_copy.parent_path());
         fs::copy(_original, _copy, fs::copy_options::recursive);
@@ -178,6 +184,8 @@ public:
     void TearDown() override {
         engine::resources::Resources::Instance().setContentDir(_original);
         fs::remove_all(_copy);
+        std::error_code notEmpty;
+        fs::remove(ScratchRoot(), notEmpty);
     }
 
     fs::path File(const std::string& relative) const { return _copy / relative; }
@@ -221,7 +229,7 @@ TEST_F(BrokenContent, AMissingOrMalformedFileStopsTheStartNamingFileAndField) {
         {"catalogue/skins.json", "", [](BrokenContent& c, const std::string& f) { c.Write(f, "{ \"masters\": [ "); }},
         {"scenes/scratch.json", "", [](BrokenContent& c, const std::string& f) { fs::remove(c.File(f)); }},
     };
-    const fs::path pristine = fs::temp_directory_path() / "clackway-command-line" / "pristine";
+    const fs::path pristine = ScratchRoot() / "pristine";
     fs::remove_all(pristine);
     fs::copy(File(""), pristine, fs::copy_options::recursive);
     for (const ContentCase& broken : cases) {
