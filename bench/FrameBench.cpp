@@ -189,8 +189,9 @@ void BM_UpdateAndDraw(benchmark::State& state) {
             for (int i = front; i < end; ++i)
                 if (chain.Up(i).y < 0.8660254f) front = i + 1;
         }
-        // Warm frames as the timed ones: the driver compiles its state variants in the first of them.
-        for (int i = 0; i < 3; ++i) {
+        // Warm frames as the timed ones: the driver compiles its state variants in the first of them (some only once
+        // frames that redraw the shadow map and frames that keep it have both been seen a few times).
+        for (int i = 0; i < 8; ++i) {
             chain.Update();
             chain.Draw();
         }
