@@ -17,6 +17,8 @@ CommandLine CommandLine::Parse(std::span<const char* const> args) {
         ->type_name("DIR");
     app.add_flag("--headless", result.headless, "Run without a window, stepping frames as fast as the machine allows");
     app.add_flag("--autoplay", result.autoplay, "Let the built-in player play through the levels");
+    app.add_flag("--quit-after-autoplay", result.quitAfterAutoplay,
+                 "With --autoplay in the window: close it when the autoplay's run is over, with its exit code");
     app.add_option("--levels", result.levels, "Levels the autoplay clears before it stops")
         ->check(CLI::Range(1, 100000))
         ->type_name("N");
@@ -66,6 +68,7 @@ CommandLine CommandLine::Parse(std::span<const char* const> args) {
     };
     if (result.ads == "rotate" && !result.autoplay) return fail("--ads rotate needs --autoplay");
     if (result.stats && !result.autoplay) return fail("--stats needs --autoplay");
+    if (result.quitAfterAutoplay && !result.autoplay) return fail("--quit-after-autoplay needs --autoplay");
     if (!record.empty() && !replay.empty()) return fail("--record and --replay cannot be used together");
     if (!replay.empty() && result.autoplay)
         return fail("--replay plays the recorded input: it cannot be used with --autoplay");

@@ -20,6 +20,8 @@ struct CommandLine {
     std::optional<std::string> dataDir;
     bool headless = false;
     bool autoplay = false;
+    // With the autoplay in the window: close it and exit once the autoplay's run is over (headless runs always do).
+    bool quitAfterAutoplay = false;
     // Levels the autoplay clears before it stops.
     std::int32_t levels = 3;
     std::uint32_t seed = 1;

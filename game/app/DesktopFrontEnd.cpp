@@ -55,6 +55,7 @@ int RunDesktop(const CommandLine& commandLine, engine::window::DesktopWindow& wi
     if (commandLine.audioOut) applicationOptions.audioOut = *commandLine.audioOut;
     applicationOptions.audioDevice = !commandLine.audioOut;
     ErrorCounter errors;
+    bool gaveUp = false;
     {
         GameApplication application(applicationOptions);
         engine::window::ScreenSync& screen = engine::window::ScreenSync::Install(application.engine());
@@ -92,7 +93,9 @@ int RunDesktop(const CommandLine& commandLine, engine::window::DesktopWindow& wi
             }
             drawer.BeginFrame();
             // The autoplay steps at its own fixed rate, which the limiter's 60 frames a second turn into real time.
-            if (!run.Step(frameSeconds, true)) break;
+            const bool wasDriving = run.driving();
+            if (!run.Step(frameSeconds, !commandLine.quitAfterAutoplay)) break;
+            if (wasDriving && !run.driving()) engine::Log::Info("The autoplay's run is over: the mouse has the game");
             window.context().SwapBuffers();
             const auto length = limiter.EndFrame(engine::window::FrameLimiter::PacedRate(
                 engine::Application::targetFrameRate(), engine::Application::vSyncCount(), window.refreshRate()));
@@ -100,11 +103,17 @@ int RunDesktop(const CommandLine& commandLine, engine::window::DesktopWindow& wi
             ++frames;
             realSeconds += std::chrono::duration<double>(length).count();
         }
+        gaveUp = run.driver() && run.driver()->result().gaveUp;
         engine::Log::Info("Desktop window closed after {} frames ({:.1f} a second); quitting", frames,
                           realSeconds > 0.0 ? static_cast<double>(frames) / realSeconds : 0.0);
     }
     if (tape) tape->errors = errors.errors();
     window.SaveSize();
+    // Ended by the autoplay rather than by a player, the run answers as a headless autoplay would.
+    if (commandLine.quitAfterAutoplay && (gaveUp || errors.errors() > 0)) {
+        if (errors.errors() > 0) engine::Log::Error("The run logged {} error(s)", errors.errors());
+        return static_cast<int>(ExitCode::Failed);
+    }
     return static_cast<int>(ExitCode::Ok);
 }
 

@@ -2,7 +2,8 @@
 // Plays the game in the desktop window at real time. Each frame pumps the window's events into the game, steps it
 // by the real frame time (clamped), draws and shows the frame, then waits as the application's frame rate and
 // vertical sync switches ask (see FrameLimiter::PacedRate).
-// With --autoplay the built-in player plays in the window until its run is over; then the mouse has the game.
+// With --autoplay the built-in player plays in the window until its run is over; then the mouse has the game, or,
+// with --quit-after-autoplay, the window closes. A replay closes the window when its recording is over.
 #include <memory>
 #include <string>
 
@@ -23,7 +24,8 @@ inline constexpr float MAX_FRAME_SECONDS = 0.1f;
 // machine has no display or no GL context comes up on it.
 std::unique_ptr<engine::window::DesktopWindow> OpenDesktopWindow(std::string& why);
 
-// Runs the game in the window until it is closed or the game quits; the program's exit code (0: a clean quit).
+// Runs the game in the window until it is closed or the game quits; the program's exit code (0: a clean quit; 1:
+// with --quit-after-autoplay, the autoplay gave up or an error was logged).
 // A tape records the run, or plays a recording back (then the window's input is ignored but for closing it).
 int RunDesktop(const CommandLine& commandLine, engine::window::DesktopWindow& window, RunTape* tape = nullptr);
 

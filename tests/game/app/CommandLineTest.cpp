@@ -124,11 +124,11 @@ TEST(CommandLineTest, ReadsEveryOption) {
 
 TEST(CommandLineTest, BadCommandLinesExitWithTheUsageAndLeaveTheDataFolderAlone) {
     const std::vector<std::vector<std::string>> cases{
-        {"--bogus"},           {"--headless", "play"},    {"--levels"},
-        {"--levels", "many"},  {"--levels", "0"},         {"--levels", "3.5"},
-        {"--seed", "-3"},      {"--seed", "x"},           {"--ads", "sometimes"},
-        {"--mistakes", "1.5"}, {"--mistakes", "-0.1"},    {"--mistakes", "often"},
-        {"--frames", "0"},     {"--quit-after-autoplay"},
+        {"--bogus"},           {"--headless", "play"}, {"--levels"},
+        {"--levels", "many"},  {"--levels", "0"},      {"--levels", "3.5"},
+        {"--seed", "-3"},      {"--seed", "x"},        {"--ads", "sometimes"},
+        {"--mistakes", "1.5"}, {"--mistakes", "-0.1"}, {"--mistakes", "often"},
+        {"--frames", "0"},
     };
     for (const std::vector<std::string>& bad : cases) {
         const std::string shown = bad.front() + (bad.size() > 1 ? " " + bad[1] : "");
@@ -149,6 +149,7 @@ TEST(CommandLineTest, OptionsThatNeedAnotherAreRefusedWithoutIt) {
     const std::vector<std::vector<std::string>> cases{
         {"--ads", "rotate"},
         {"--stats"},
+        {"--quit-after-autoplay"},
         {"--autoplay", "--record", "a.replay", "--replay", "b.replay"},
         {"--replay", "b.replay", "--autoplay"},
         {"--replay", "b.replay", "--screenshot", "shot.png"},
@@ -159,7 +160,7 @@ TEST(CommandLineTest, OptionsThatNeedAnotherAreRefusedWithoutIt) {
         EXPECT_NE(line.error.find(bad.front() == "--autoplay" ? "--record" : bad.front()), std::string::npos)
             << line.error;
     }
-    const CommandLine rotating = Parse({"--autoplay", "--ads", "rotate", "--stats"});
+    const CommandLine rotating = Parse({"--autoplay", "--ads", "rotate", "--stats", "--quit-after-autoplay"});
     EXPECT_EQ(rotating.action, CommandLine::Action::Run) << rotating.error;
 }
 
