@@ -123,6 +123,8 @@ private:
     bool _ending = false;
     bool _ended = false;
     bool _registered = false;
+    // Its place in the engine's per-frame lists, which it joins when it starts.
+    std::uint64_t _frameOrder = 0;
     bool _startQueued = false;
     std::uint8_t _unusedHooks = 0;
 };

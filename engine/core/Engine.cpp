@@ -177,7 +177,16 @@ Engine::BuildScope::~BuildScope() {
 void Engine::Register(Component& component) {
     if (&component.gameObject().transform() == &component) return;
     component._registered = true;
-    for (auto& list : _behaviours) list.push_back(&component);
+    component._frameOrder = _nextFrameOrder++;
+}
+
+void Engine::JoinFrameLists(Component& component) {
+    for (auto& list : _behaviours) {
+        const auto at =
+            std::lower_bound(list.begin(), list.end(), component._frameOrder,
+                             [](const Component* c, std::uint64_t order) { return c->_frameOrder < order; });
+        list.insert(at, &component);
+    }
 }
 
 void Engine::QueueAwake(Component& component) {
@@ -201,6 +210,7 @@ void Engine::RunStarts() {
         c->_startQueued = false;
         if (c->_ended || c->_started || !c->_enabledState) continue;
         c->_started = true;
+        if (c->_registered) JoinFrameLists(*c);
         detail::CallHook("Start", c->name(), [c] { c->Start(); });
     }
     _startScratch.clear();

@@ -106,6 +106,8 @@ private:
     void QueueDestroy(GameObject& object);
     void QueueDestroy(Component& component);
     void RunStarts();
+    // Puts a component that has just started into the per-frame lists, at its place in registration order.
+    void JoinFrameLists(Component& component);
     // Walks the components of one per-frame hook; those whose base hook ran leave that hook's list afterwards.
     template <typename F>
     void ForEachBehaviour(std::size_t hook, F&& fn);
@@ -138,8 +140,11 @@ private:
     RoutineScheduler _routines{_clock};
     std::vector<std::unique_ptr<EngineSystem>> _systems;
     std::unique_ptr<SceneManager> _sceneManager;
-    // One list per per-frame hook (FixedUpdate, Update, LateUpdate), in registration order.
+    // One list per per-frame hook (FixedUpdate, Update, LateUpdate), in registration order. Only started
+    // components are listed: the walk would skip the others, and the components of objects kept inactive (pooled
+    // pieces, hidden parts) would cost every frame a look each.
     std::array<std::vector<Component*>, 3> _behaviours;
+    std::uint64_t _nextFrameOrder = 0;
     std::array<bool, 3> _unusedSeen{};
     std::vector<Component*> _startQueue;
     std::vector<Component*> _startScratch;
