@@ -79,7 +79,11 @@ int RunDesktop(const CommandLine& commandLine, engine::window::DesktopWindow& wi
         float screenScale = 0.0f;
         for (;;) {
             window.PumpEvents(pointer);
-            if (replaying) engine::Input::Reset();
+            if (replaying) {
+                engine::Input::Reset();
+                // Nobody else drains it: a mouse moving over a long replay would otherwise pile up here.
+                ignored.Drain([](const engine::ui::PointerSource::Event&) {});
+            }
             if (window.closeRequested() || application.quitRequested()) break;
             const glm::ivec2 drawable = window.drawableSize();
             // A minimised window may report no area; the game keeps the last size meanwhile.
