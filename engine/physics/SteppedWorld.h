@@ -45,6 +45,12 @@ public:
         : btDiscreteDynamicsWorld(dispatcher, broadphase, solver, configuration), _parking(dispatcher) {
         _filter.world = this;
         getPairCache()->setOverlapFilterCallback(&_filter);
+        // The tree of resting boxes is re-balanced here, with a bounded number of passes (see below).
+        _dbvt = dynamic_cast<btDbvtBroadphase*>(broadphase);
+        if (_dbvt) {
+            _fixedUpdates = _dbvt->m_fupdates;
+            _dbvt->m_fupdates = 0;
+        }
         _reviving.reserve(64);
     }
 
@@ -114,6 +120,21 @@ public:
     void updateAabbs() override {
         for (int i = 0; i < m_nonStaticRigidBodies.size(); ++i)
             if (btRigidBody* body = m_nonStaticRigidBodies[i]; body->isActive()) updateSingleAabb(body);
+    }
+
+    // After any box joins the tree of resting boxes, Bullet re-balances that tree by a hundredth of its leaves per
+    // pass until it has been through all of them; with every box that ever came to rest in it, that grows with a
+    // long trail and outweighs the substep's own work. The same passes in the same order, but never more than
+    // MAX_RESTING_TREE_PASSES a pass: worlds of up to a few thousand resting boxes see no difference at all.
+    void computeOverlappingPairs() override {
+        if (_dbvt && _dbvt->m_fixedleft > 0) {
+            const int wanted = 1 + (_dbvt->m_sets[1].m_leaves * _fixedUpdates) / 100;
+            const int passes = std::min(wanted, MAX_RESTING_TREE_PASSES);
+            // The broadphase itself still makes one pass (its share is set to none).
+            if (passes > 1) _dbvt->m_sets[1].optimizeIncremental(passes - 1);
+            _dbvt->m_fixedleft = std::max(1, _dbvt->m_fixedleft - (passes - 1));
+        }
+        btDiscreteDynamicsWorld::computeOverlappingPairs();
     }
 
     // Bodies that new pairs call back are brought back once the pairs are known and before they are used.
@@ -297,7 +318,11 @@ private:
         m_collisionObjects.push_back(&o);
     }
 
+    static constexpr int MAX_RESTING_TREE_PASSES = 32;
+
     ParkingDispatcher* _parking;
+    btDbvtBroadphase* _dbvt = nullptr;
+    int _fixedUpdates = 0;  // the broadphase's own share of resting leaves re-balanced per pass, in %
     PairFilter _filter;
     btHashedOverlappingPairCache _parked;  // the pairs of dormant bodies
     btManifoldArray _manifolds;
