@@ -116,7 +116,9 @@ void DominoPutAnimator::OnDisable() {
 void DominoPutAnimator::WatchUntilRest() {
     if (!_animator || !_animator->enabled() || !isActiveAndEnabled()) return;
     if (!_restWatch.isDisposed()) return;
-    _restWatch = engine::rx::EveryUpdate().Subscribe([this](const std::int64_t&) { CheckRest(); });
+    // At the end of the frame: by then an animator that started this frame has been through each per-frame hook
+    // once, so switched off it leaves the frame loop's lists instead of being looked at every frame.
+    _restWatch = engine::rx::detail::OnEachEndOfFrame([this] { CheckRest(); });
 }
 
 void DominoPutAnimator::CheckRest() {

@@ -43,8 +43,8 @@ public:
     void OnDisable() override;
 
 private:
-    // Looks at the animator each frame while it is on and switches it off once it rests in "Idle" (or a played
-    // state has ended), so that a standing trail costs no animation work and no per-frame call at all.
+    // Looks at the animator at the end of each frame while it is on and switches it off once it rests in "Idle" (or
+    // a played state has ended), so that a standing trail costs no animation work and no per-frame call at all.
     void WatchUntilRest();
     void CheckRest();
 
