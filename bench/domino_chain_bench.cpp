@@ -3,7 +3,7 @@
 // - BareBulletChain: plain Bullet with default stepping, every piece dynamic for ever (kept for continuity).
 // - BareBulletSettledChain: the fair peer, a hand-written Bullet loop with the game's bodies (scaffolds included),
 //   substeps and the two policies (standing pieces ignore each other until touched; toppled pieces at rest turn
-//   static), and no engine around it.
+//   static), stepped on the same Bullet-only world class as the engine (SteppedWorld), and no engine around it.
 // - DominoChain: the game's own chain, laid through Domino/DominoPutter and stepped as whole engine frames.
 #include <benchmark/benchmark.h>
 #include <btBulletDynamicsCommon.h>
