@@ -318,7 +318,7 @@ private:
         m_collisionObjects.push_back(&o);
     }
 
-    static constexpr int MAX_RESTING_TREE_PASSES = 32;
+    static constexpr int MAX_RESTING_TREE_PASSES = 16;
 
     ParkingDispatcher* _parking;
     btDbvtBroadphase* _dbvt = nullptr;
