@@ -36,6 +36,7 @@
 #include "game/services/RemoteConfigDefaults.h"
 #include "platform/AdsKit.h"
 #include "tests/support/GameHarness.h"
+#include "tests/support/ProgramRun.h"
 
 #if defined(__SANITIZE_ADDRESS__)
 #define CLACKWAY_AUTOPLAY_SANITIZED 1
@@ -105,10 +106,7 @@ std::string Joined(const std::vector<std::string>& lines) {
     return text;
 }
 
-std::string FileText(const std::filesystem::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
+using testing::FileText;
 
 std::int32_t DefaultSetLevelCount() {
     engine::resources::Resources& resources = engine::resources::Resources::Instance();

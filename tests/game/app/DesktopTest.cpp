@@ -21,24 +21,16 @@
 #include "game/app/DesktopFrontEnd.h"
 #include "game/app/Program.h"
 #include "game/app/ScreenshotFrontEnd.h"
+#include "tests/support/ProgramRun.h"
 
 namespace clackway {
 namespace {
 
 namespace fs = std::filesystem;
+using testing::RunWith;
 
 fs::path Fresh(const std::string& name) {
-    const char* root = std::getenv("CLACKWAY_DATA_DIR");
-    const fs::path path = (root ? fs::path(root) : fs::temp_directory_path()) / "desktop" / name;
-    fs::remove_all(path);
-    fs::create_directories(path);
-    return path;
-}
-
-int RunWith(const std::vector<std::string>& args) {
-    std::vector<const char*> argv{"clackway"};
-    for (const std::string& arg : args) argv.push_back(arg.c_str());
-    return RunProgram(argv);
+    return testing::FreshFolder("desktop", name);
 }
 
 // Sets (or, with null, removes) an environment variable for one scope and puts the old value back.

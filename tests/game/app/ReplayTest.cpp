@@ -18,47 +18,19 @@
 #include "game/app/ReplayRun.h"
 #include "game/scenes/GameApplication.h"
 #include "game/services/NativeUtils.h"
+#include "tests/support/ProgramRun.h"
 
 namespace clackway {
 namespace {
 
 namespace fs = std::filesystem;
+using testing::FileText;
+using testing::ReportLines;
+using testing::RunWith;
+using testing::WriteText;
 
 fs::path Fresh(const std::string& name) {
-    const char* root = std::getenv("CLACKWAY_DATA_DIR");
-    const fs::path path = (root ? fs::path(root) : fs::temp_directory_path()) / "replay" / name;
-    fs::remove_all(path);
-    fs::create_directories(path);
-    return path;
-}
-
-int RunWith(const std::vector<std::string>& args) {
-    std::vector<const char*> argv{"clackway"};
-    for (const std::string& arg : args) argv.push_back(arg.c_str());
-    return RunProgram(argv);
-}
-
-std::string FileText(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
-
-void WriteText(const fs::path& path, const std::string& text) {
-    std::ofstream(path, std::ios::binary) << text;
-}
-
-// The lines of `out` that an attempt report prints, in order.
-std::vector<std::string> ReportLines(const std::string& out) {
-    std::vector<std::string> lines;
-    std::size_t from = 0;
-    while (from < out.size()) {
-        const std::size_t end = out.find('\n', from);
-        const std::string line = out.substr(from, end == std::string::npos ? std::string::npos : end - from);
-        if (line.rfind("level ", 0) == 0 || line.rfind("cleared ", 0) == 0) lines.push_back(line);
-        if (end == std::string::npos) break;
-        from = end + 1;
-    }
-    return lines;
+    return testing::FreshFolder("replay", name);
 }
 
 // One recording shared by the tests: level 1 played first (so the recording starts from saved progress), then two

@@ -27,12 +27,14 @@
 #include "game/app/ReplayRun.h"
 #include "game/scenes/GameApplication.h"
 #include "game/services/NativeUtils.h"
+#include "tests/support/ProgramRun.h"
 
 namespace clackway {
 namespace {
 
 namespace fs = std::filesystem;
 using engine::window::DesktopWindow;
+using testing::ReportLines;
 
 // A quarter of the default window's area: the same shape, drawn four times faster by a software GL.
 constexpr glm::ivec2 WINDOW_SIZE{DesktopWindow::DEFAULT_WIDTH / 2, DesktopWindow::DEFAULT_HEIGHT / 2};
@@ -44,11 +46,7 @@ const std::optional<std::string>& VirtualDisplayName() {
 }
 
 fs::path Fresh(const std::string& name) {
-    const char* root = std::getenv("CLACKWAY_DATA_DIR");
-    const fs::path path = (root ? fs::path(root) : fs::temp_directory_path()) / "replay-window" / name;
-    fs::remove_all(path);
-    fs::create_directories(path);
-    return path;
+    return testing::FreshFolder("replay-window", name);
 }
 
 // A data folder whose window opens small (a replay's records are written into it; the window's size is no record).
@@ -79,20 +77,6 @@ Outcome RunWith(const std::vector<std::string>& args) {
 std::string ReadFile(const fs::path& path) {
     std::ifstream in(path, std::ios::binary);
     return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
-
-// The lines of `out` that an attempt report prints, in order.
-std::vector<std::string> ReportLines(const std::string& out) {
-    std::vector<std::string> lines;
-    std::size_t from = 0;
-    while (from < out.size()) {
-        const std::size_t end = out.find('\n', from);
-        const std::string line = out.substr(from, end == std::string::npos ? std::string::npos : end - from);
-        if (line.rfind("level ", 0) == 0 || line.rfind("cleared ", 0) == 0) lines.push_back(line);
-        if (end == std::string::npos) break;
-        from = end + 1;
-    }
-    return lines;
 }
 
 // Two recordings shared by the tests, of the same autoplay: one made in the window, one headless.
