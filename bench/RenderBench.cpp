@@ -37,7 +37,7 @@ namespace {
 
 constexpr int TIMED_FRAMES = 100;
 
-using bench::ReportFrames;
+using bench::TimeFrames;
 
 // The chain's pieces, the ground and a camera above and behind that keeps every piece in view.
 class DominoStage {
@@ -120,17 +120,7 @@ void BM_DrawDominoes(benchmark::State& state) {
                                      ".png";
             engine::render::RenderSystem::WritePng(file, stage.renderer().frameSize(), stage.renderer().ReadPixels());
         }
-        std::vector<double> micros;
-        micros.reserve(TIMED_FRAMES);
-        long long allocated = 0;
-        for (auto _ : state) {
-            const test_support::AllocationCounter counter;
-            const auto t0 = std::chrono::steady_clock::now();
-            stage.Draw();
-            const auto t1 = std::chrono::steady_clock::now();
-            allocated += counter.count();
-            micros.push_back(std::chrono::duration<double, std::micro>(t1 - t0).count());
-        }
+        TimeFrames(state, TIMED_FRAMES, [&stage] { stage.Draw(); });
         const auto& stats = stage.renderer().lastFrameStats();
         state.counters["instances"] = stats.meshInstances;
         state.counters["draw_calls"] = stats.meshDrawCalls;
@@ -138,8 +128,6 @@ void BM_DrawDominoes(benchmark::State& state) {
         // Nothing moves here, so the shadow map is drawn once and kept: FrameBench draws it every frame.
         state.counters["shadow_map_reused"] = stats.shadowMapReused ? 1 : 0;
         state.counters["msaa"] = context->msaaSamples();
-        state.counters["allocs_per_frame"] = static_cast<double>(allocated) / static_cast<double>(micros.size());
-        ReportFrames(state, micros);
     }
 }
 

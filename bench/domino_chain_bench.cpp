@@ -48,7 +48,7 @@ namespace {
 
 constexpr int TIMED_FRAMES = 100;
 
-using bench::ReportFrames;
+using bench::TimeFrames;
 using engine::physics::detail::SteppedWorld;
 
 // The chain's front while it runs, without a walk over every piece each frame: the wave only moves forward, so
@@ -171,16 +171,8 @@ void BM_BareBulletChain(benchmark::State& state) {
     int frames = 0;
     while (chain.Front() < count * 8 / 10 && frames++ < limit) chain.Step();
     state.counters["front_at_start"] = chain.Front();
-    std::vector<double> micros;
-    micros.reserve(TIMED_FRAMES);
-    for (auto _ : state) {
-        const auto t0 = std::chrono::steady_clock::now();
-        chain.Step();
-        const auto t1 = std::chrono::steady_clock::now();
-        micros.push_back(std::chrono::duration<double, std::micro>(t1 - t0).count());
-    }
+    TimeFrames(state, TIMED_FRAMES, [&chain] { chain.Step(); });
     state.counters["front_at_end"] = chain.Front();
-    ReportFrames(state, micros);
 }
 
 // The fair peer: the game's pieces, scaffolds, ground, world settings and push from content/, with the game's two
@@ -504,17 +496,9 @@ void BM_BareBulletSettledChain(benchmark::State& state) {
     FrontTracker front(count);
     while (front.Advance([&](int i) { return chain.Up(i); }) < count * 8 / 10 && frames++ < limit) chain.Step();
     state.counters["front_at_start"] = chain.Front();
-    std::vector<double> micros;
-    micros.reserve(TIMED_FRAMES);
-    for (auto _ : state) {
-        const auto t0 = std::chrono::steady_clock::now();
-        chain.Step();
-        const auto t1 = std::chrono::steady_clock::now();
-        micros.push_back(std::chrono::duration<double, std::micro>(t1 - t0).count());
-    }
+    TimeFrames(state, TIMED_FRAMES, [&chain] { chain.Step(); });
     state.counters["front_at_end"] = chain.Front();
     state.counters["settled_at_end"] = chain.Settled();
-    ReportFrames(state, micros);
 }
 
 // The game's chain: project settings and templates from content/, pools filled while the level loads, the trail put
@@ -613,22 +597,10 @@ void BM_DominoChain(benchmark::State& state) {
     FrontTracker front(count);
     while (front.Advance([&](int i) { return chain.Up(i); }) < count * 8 / 10 && frames++ < limit) chain.Step();
     state.counters["front_at_start"] = chain.Front();
-    std::vector<double> micros;
-    micros.reserve(TIMED_FRAMES);
-    long long allocated = 0;
-    for (auto _ : state) {
-        const test_support::AllocationCounter counter;
-        const auto t0 = std::chrono::steady_clock::now();
-        chain.Step();
-        const auto t1 = std::chrono::steady_clock::now();
-        allocated += counter.count();
-        micros.push_back(std::chrono::duration<double, std::micro>(t1 - t0).count());
-    }
+    TimeFrames(state, TIMED_FRAMES, [&chain] { chain.Step(); });
     state.counters["front_at_end"] = chain.Front();
-    state.counters["allocs_per_frame"] = static_cast<double>(allocated) / static_cast<double>(micros.size());
     // Every piece still counts as asleep once it has settled; the rest are the moving front.
     state.counters["asleep_at_end"] = chain.Asleep();
-    ReportFrames(state, micros);
 }
 
 }  // namespace
