@@ -21,6 +21,7 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <future>
 #include <map>
 #include <memory>
 #include <optional>
@@ -36,6 +37,7 @@
 #include "engine/resources/Resources.h"
 #include "engine/rx/Subscription.h"
 #include "engine/save/DataFolder.h"
+#include "engine/text/Font.h"
 #include "engine/ui/Screen.h"
 #include "engine/ui/UiSystem.h"
 #include "engine/window/DesktopWindow.h"
@@ -57,8 +59,8 @@ constexpr const char* CHILD_FLAG = "--cold-start-child";
 // Frames the child waits for an interactive game scene before it gives up.
 constexpr int MAX_FRAMES = 60 * 30;
 // The steps of the start, in order, as the child reports them.
-constexpr const char* STEPS[] = {"main",     "content", "data_folder", "display",     "window",     "engine",
-                                 "renderer", "drawer",  "start",       "first_frame", "game_scene", "interactive"};
+constexpr const char* STEPS[] = {"main",     "display", "window", "content",     "data_folder", "engine",
+                                 "renderer", "drawer",  "start",  "first_frame", "game_scene",  "interactive"};
 
 double BootSeconds() {
     timespec now{};
@@ -84,12 +86,10 @@ int RunChild(const char* dataDir) {
     auto step = [](const char* name) { std::printf("step %s %.6f\n", name, BootSeconds()); };
     step("main");
 
-    clackway::CheckContent(engine::resources::Resources::Instance());
-    step("content");
-    engine::save::DataFolder::Initialize(dataDir);
-    engine::Log::OpenFile(engine::save::DataFolder::path().string());
-    step("data_folder");
-
+    // As the program starts: the content is checked on a worker while the window opens hidden and the UI's font
+    // bakes; the data folder waits for the check.
+    std::future<void> content = clackway::StartContentCheck(engine::resources::Resources::Instance());
+    const engine::text::FontPrefetch font{engine::text::Font::Options{}};
     using engine::window::DesktopWindow;
     std::string why;
     if (!DesktopWindow::DisplayAvailable(&why)) {
@@ -97,16 +97,21 @@ int RunChild(const char* dataDir) {
         return 1;
     }
     step("display");
-    DesktopWindow::Options options;
-    options.sizeFile = engine::save::DataFolder::path() / DesktopWindow::SIZE_FILE_NAME;
     std::unique_ptr<DesktopWindow> window;
     try {
-        window = std::make_unique<DesktopWindow>(options);
+        window = std::make_unique<DesktopWindow>(clackway::GameWindowOptions(dataDir, true));
     } catch (const engine::render::GlError& error) {
         std::printf("error no window: %s\n", error.what());
         return 1;
     }
     step("window");
+    content.get();
+    step("content");
+    engine::save::DataFolder::Initialize(dataDir);
+    engine::Log::OpenFile(engine::save::DataFolder::path().string());
+    window->LogDeferredWarnings();
+    window->Show();
+    step("data_folder");
 
     clackway::GameApplication application(clackway::GameApplication::Options{});
     step("engine");

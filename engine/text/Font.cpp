@@ -5,7 +5,10 @@
 #include <algorithm>
 #include <cmath>
 #include <fstream>
+#include <future>
 #include <iterator>
+#include <mutex>
+#include <string>
 #include <system_error>
 #include <thread>
 
@@ -60,24 +63,62 @@ int PackShelves(std::vector<Bitmap>& bitmaps) {
 
 }  // namespace
 
+struct Font::Baked {
+    std::unique_ptr<Font> font;
+    std::vector<std::string> warnings;
+};
+
+namespace {
+
+// The one prefetch under way, if any, and its bake.
+struct Prefetched {
+    std::mutex mutex;
+    bool active = false;
+    Font::Options options;
+    std::future<Font::Baked> bake;
+};
+
+Prefetched& Prefetch() {
+    static Prefetched prefetched;
+    return prefetched;
+}
+
+}  // namespace
+
 std::unique_ptr<Font> Font::Load(const Options& options) {
-    std::ifstream in(options.path, std::ios::binary);
-    if (!in) {
-        Log::Warning("Font: cannot read {}; text is not drawn", options.path.string());
-        return nullptr;
+    std::future<Baked> early;
+    {
+        Prefetched& prefetched = Prefetch();
+        const std::lock_guard lock(prefetched.mutex);
+        if (prefetched.active && prefetched.bake.valid() && prefetched.options == options)
+            early = std::move(prefetched.bake);
     }
-    const std::vector<std::uint8_t> bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-    auto font = FromBytes(bytes, options);
-    if (!font) Log::Warning("Font: {} is not a usable TrueType font; text is not drawn", options.path.string());
-    return font;
+    Baked baked = early.valid() ? early.get() : Bake(options);
+    for (const std::string& warning : baked.warnings) Log::Warning(warning);
+    return std::move(baked.font);
 }
 
 std::unique_ptr<Font> Font::FromBytes(std::span<const std::uint8_t> bytes, const Options& options) {
+    Baked baked = BakeBytes(bytes, options);
+    for (const std::string& warning : baked.warnings) Log::Warning(warning);
+    return std::move(baked.font);
+}
+
+Font::Baked Font::Bake(const Options& options) {
+    std::ifstream in(options.path, std::ios::binary);
+    if (!in) return {nullptr, {fmt::format("Font: cannot read {}; text is not drawn", options.path.string())}};
+    const std::vector<std::uint8_t> bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    Baked baked = BakeBytes(bytes, options);
+    if (!baked.font)
+        baked.warnings.push_back(
+            fmt::format("Font: {} is not a usable TrueType font; text is not drawn", options.path.string()));
+    return baked;
+}
+
+Font::Baked Font::BakeBytes(std::span<const std::uint8_t> bytes, const Options& options) {
     stbtt_fontinfo info;
-    if (!LooksLikeFont(bytes) || !stbtt_InitFont(&info, bytes.data(), 0)) {
-        Log::Warning("Font: the bytes given are not a TrueType font");
-        return nullptr;
-    }
+    if (!LooksLikeFont(bytes) || !stbtt_InitFont(&info, bytes.data(), 0))
+        return {nullptr, {"Font: the bytes given are not a TrueType font"}};
     const int padding = std::max(options.padding, 1);
     const float bakeSize = std::max(options.bakeSize, 4.0f);
     const float scale = stbtt_ScaleForMappingEmToPixels(&info, bakeSize);
@@ -174,7 +215,7 @@ std::unique_ptr<Font> Font::FromBytes(std::span<const std::uint8_t> bytes, const
         }
     }
     std::sort(font->_kerning.begin(), font->_kerning.end());
-    return font;
+    return {std::move(font), {}};
 }
 
 const Glyph* Font::Find(char32_t codepoint) const noexcept {
@@ -201,6 +242,33 @@ float Font::Kerning(char32_t first, char32_t second) const noexcept {
         std::lower_bound(_kerning.begin(), _kerning.end(), key,
                          [](const std::pair<std::uint64_t, float>& e, std::uint64_t k) { return e.first < k; });
     return it != _kerning.end() && it->first == key ? it->second : 0.0f;
+}
+
+FontPrefetch::FontPrefetch(const Font::Options& options) {
+    Prefetched& prefetched = Prefetch();
+    const std::lock_guard lock(prefetched.mutex);
+    if (prefetched.active) return;
+    try {
+        prefetched.bake = std::async(std::launch::async, [options] { return Font::Bake(options); });
+    } catch (const std::system_error&) {
+        return;  // no thread to be had: the first Load bakes as usual
+    }
+    prefetched.options = options;
+    prefetched.active = true;
+    _active = true;
+}
+
+FontPrefetch::~FontPrefetch() {
+    if (!_active) return;
+    std::future<Font::Baked> untaken;
+    {
+        Prefetched& prefetched = Prefetch();
+        const std::lock_guard lock(prefetched.mutex);
+        untaken = std::move(prefetched.bake);
+        prefetched.active = false;
+    }
+    // Waited for outside the lock, so that a Load meanwhile bakes on its own rather than waiting for this one.
+    if (untaken.valid()) untaken.wait();
 }
 
 }  // namespace engine::text

@@ -50,9 +50,12 @@ public:
         float bakeSize = 48.0f;
         int padding = 8;
         std::u32string extraCodepoints = U"\u00D7\u00B7\u2022\u2026\u00A9\uFFFD";
+
+        bool operator==(const Options&) const = default;
     };
 
-    // Reads and bakes the file; logs a warning and answers null when it is missing or not a usable font.
+    // Reads and bakes the file; logs a warning and answers null when it is missing or not a usable font. A
+    // FontPrefetch of the same options hands over its bake instead.
     static std::unique_ptr<Font> Load(const Options& options);
     // Bakes from a font file's bytes; null (with a warning) when they are not a usable font.
     static std::unique_ptr<Font> FromBytes(std::span<const std::uint8_t> bytes, const Options& options);
@@ -74,7 +77,14 @@ public:
     // The widest outline the field can show, in em.
     float maxOutline() const noexcept { return _maxOutline; }
 
+    // A bake and the warnings it has to log, kept apart so that a bake done early can log them when taken.
+    struct Baked;
+
 private:
+    friend class FontPrefetch;
+    static Baked Bake(const Options& options);
+    static Baked BakeBytes(std::span<const std::uint8_t> bytes, const Options& options);
+
     Font() = default;
     const Glyph* Find(char32_t codepoint) const noexcept;
 
@@ -91,6 +101,24 @@ private:
     std::vector<std::pair<std::uint64_t, float>> _kerning;
     Glyph _empty;
     FontAtlas _atlas;
+};
+
+// Bakes a font on a worker thread from the moment it is made, so that the start-up's other work hides the bake: the
+// first Font::Load of the same options takes the font (and logs what baking it would have logged) instead of
+// baking again. One prefetch at a time; a second, while the first lives, bakes nothing. Destroyed untaken, it waits
+// for its worker and drops the font.
+class FontPrefetch {
+public:
+    explicit FontPrefetch(const Font::Options& options);
+    ~FontPrefetch();
+    FontPrefetch(const FontPrefetch&) = delete;
+    FontPrefetch& operator=(const FontPrefetch&) = delete;
+
+    // Whether this one is baking (false when another prefetch was already under way or no thread could start).
+    bool active() const noexcept { return _active; }
+
+private:
+    bool _active = false;
 };
 
 }  // namespace engine::text

@@ -89,10 +89,17 @@ bool DesktopWindow::DisplayAvailable(std::string* why) {
 }
 
 std::optional<glm::ivec2> DesktopWindow::LoadSize(const std::filesystem::path& file) {
+    std::string warning;
+    const std::optional<glm::ivec2> size = ReadSize(file, warning);
+    if (!warning.empty()) Log::Warning(warning);
+    return size;
+}
+
+std::optional<glm::ivec2> DesktopWindow::ReadSize(const std::filesystem::path& file, std::string& warning) {
     const std::optional<std::string> text = save::AtomicFile::Read(file);
     if (!text) return std::nullopt;
-    auto damaged = [&file](const char* what) {
-        Log::Warning("window size: {} {}; the default size is used", file.string(), what);
+    auto damaged = [&file, &warning](const char* what) {
+        warning = fmt::format("window size: {} {}; the default size is used", file.string(), what);
         return std::nullopt;
     };
     if (text->size() > MAX_SIZE_FILE_BYTES) return damaged("is too long");
@@ -116,7 +123,8 @@ bool DesktopWindow::StoreSize(const std::filesystem::path& file, glm::ivec2 size
 DesktopWindow::DesktopWindow(const Options& options) : _sizeFile(options.sizeFile) {
     glm::ivec2 size{options.width, options.height};
     std::optional<glm::ivec2> remembered;
-    if (_sizeFile) remembered = LoadSize(*_sizeFile);
+    if (_sizeFile) remembered = ReadSize(*_sizeFile, _deferredWarning);
+    if (!options.deferWarnings) LogDeferredWarnings();
     if (remembered) size = *remembered;
     if (!InRange(size.x) || !InRange(size.y)) throw render::GlError("DesktopWindow: the window size is out of range");
     // One connection to the display for the fit and the context: the probe's, unless a headless driver has been
@@ -154,6 +162,14 @@ DesktopWindow::DesktopWindow(const Options& options) : _sizeFile(options.sizeFil
 
 DesktopWindow::~DesktopWindow() {
     SaveSize();
+}
+
+void DesktopWindow::LogDeferredWarnings() {
+    if (!_deferredWarning.empty()) Log::Warning(std::exchange(_deferredWarning, {}));
+}
+
+void DesktopWindow::Show() {
+    if (!_context->shown()) SDL_ShowWindow(_context->window());
 }
 
 void DesktopWindow::PumpEvents(ui::PointerSource& pointer) {

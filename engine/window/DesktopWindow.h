@@ -43,6 +43,9 @@ public:
         std::string title = "Clackway";
         // Where the windowed size is read from and saved to; none: not remembered.
         std::optional<std::filesystem::path> sizeFile;
+        // A damaged size file's warning waits for LogDeferredWarnings: for a start that opens the window before
+        // the log has its file.
+        bool deferWarnings = false;
     };
 
     // Whether a desktop display can be opened here; when not, `why` (if given) says what is missing. SDL's
@@ -52,6 +55,8 @@ public:
 
     // The remembered size in the file, or nothing (no file; a damaged one is logged).
     static std::optional<glm::ivec2> LoadSize(const std::filesystem::path& file);
+    // The same, with a damaged file's warning written to `warning` instead of the log.
+    static std::optional<glm::ivec2> ReadSize(const std::filesystem::path& file, std::string& warning);
     // Writes the size atomically; false (logged) when the write failed.
     static bool StoreSize(const std::filesystem::path& file, glm::ivec2 size);
 
@@ -64,6 +69,11 @@ public:
     DesktopWindow& operator=(const DesktopWindow&) = delete;
 
     render::GlContext& context() noexcept { return *_context; }
+
+    // Logs the warnings Options::deferWarnings held back (once).
+    void LogDeferredWarnings();
+    // Puts a window opened hidden on show; nothing when it is shown already.
+    void Show();
 
     // Handles every pending event of the desktop, feeding the pointer; call once per frame before the engine's.
     // The release of a press made in the same pump, and every event after it, wait for the next pump: a click
@@ -108,6 +118,7 @@ private:
 
     std::unique_ptr<render::GlContext> _context;
     std::optional<std::filesystem::path> _sizeFile;
+    std::string _deferredWarning;
     // What the file held, else the size the window opened at: what needs no saving.
     glm::ivec2 _unchangedSize{DEFAULT_WIDTH, DEFAULT_HEIGHT};
     glm::ivec2 _windowedSize{DEFAULT_WIDTH, DEFAULT_HEIGHT};

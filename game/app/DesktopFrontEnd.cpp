@@ -25,14 +25,14 @@
 
 namespace clackway {
 
-std::unique_ptr<engine::window::DesktopWindow> OpenDesktopWindow(std::string& why) {
+namespace {
+
+std::unique_ptr<engine::window::DesktopWindow> OpenWindow(const std::filesystem::path& dataFolder, bool early,
+                                                          std::string& why) {
     using engine::window::DesktopWindow;
     if (!DesktopWindow::DisplayAvailable(&why)) return nullptr;
-    DesktopWindow::Options options;
-    options.sizeFile = engine::save::DataFolder::path() / DesktopWindow::SIZE_FILE_NAME;
-    options.softwareMsaaSamples = SOFTWARE_MSAA_SAMPLES;
     try {
-        auto window = std::make_unique<DesktopWindow>(options);
+        auto window = std::make_unique<DesktopWindow>(GameWindowOptions(dataFolder, early));
         if (window->context().offscreenDriver()) {
             why = "the display could not be opened";
             return nullptr;
@@ -42,6 +42,26 @@ std::unique_ptr<engine::window::DesktopWindow> OpenDesktopWindow(std::string& wh
         why = error.what();
         return nullptr;
     }
+}
+
+}  // namespace
+
+engine::window::DesktopWindow::Options GameWindowOptions(const std::filesystem::path& dataFolder, bool early) {
+    engine::window::DesktopWindow::Options options;
+    options.sizeFile = dataFolder / engine::window::DesktopWindow::SIZE_FILE_NAME;
+    options.softwareMsaaSamples = SOFTWARE_MSAA_SAMPLES;
+    options.visible = !early;
+    options.deferWarnings = early;
+    return options;
+}
+
+std::unique_ptr<engine::window::DesktopWindow> OpenDesktopWindow(std::string& why) {
+    return OpenWindow(engine::save::DataFolder::path(), false, why);
+}
+
+std::unique_ptr<engine::window::DesktopWindow> OpenDesktopWindowEarly(const std::filesystem::path& dataFolder,
+                                                                      std::string& why) {
+    return OpenWindow(dataFolder, true, why);
 }
 
 int RunDesktop(const CommandLine& commandLine, engine::window::DesktopWindow& window, RunTape* tape) {

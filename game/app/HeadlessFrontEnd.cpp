@@ -2,6 +2,7 @@
 
 #include <cstdio>
 #include <string_view>
+#include <system_error>
 
 #include "engine/core/Log.h"
 #include "engine/resources/Resources.h"
@@ -60,6 +61,15 @@ void CheckContent(engine::resources::Resources& resources) {
           LEVEL_CLEARED_SCENE_LAYOUT, NEW_SKIN_SCENE_LAYOUT, SCRATCH_SCENE_LAYOUT, SELECT_SKIN_SCENE_LAYOUT,
           ADVERT_OVERLAY_LAYOUT})
         static_cast<void>(resources.LoadJson(layout));
+}
+
+std::future<void> StartContentCheck(engine::resources::Resources& resources) {
+    const auto check = [&resources] { CheckContent(resources); };
+    try {
+        return std::async(std::launch::async, check);
+    } catch (const std::system_error&) {
+        return std::async(std::launch::deferred, check);  // no thread to be had: checked when asked
+    }
 }
 
 int RunHeadless(const CommandLine& commandLine, RunTape* tape) {

@@ -3,14 +3,19 @@
 #include <cstdio>
 #include <cstdlib>
 #include <exception>
+#include <filesystem>
+#include <future>
 #include <memory>
 #include <optional>
 #include <string>
+#include <system_error>
+#include <utility>
 
 #include "engine/core/Log.h"
 #include "engine/resources/ContentError.h"
 #include "engine/resources/Resources.h"
 #include "engine/save/DataFolder.h"
+#include "engine/text/Font.h"
 #include "engine/window/DesktopWindow.h"
 #include "game/app/CommandLine.h"
 #include "game/app/DesktopFrontEnd.h"
@@ -48,25 +53,42 @@ int Run(std::span<const char* const> args) {
             commandLine.ads = fromEnv;
         }
     }
-    // Before the data folder exists: broken content must leave no trace on disk.
-    CheckContent(engine::resources::Resources::Instance());
+    // Broken content must leave no trace on disk, so the data folder waits for the check. Meanwhile the window
+    // opens (hidden, creating nothing) and the UI's font bakes: the three are most of the time to the first frame.
+    const bool wantWindow = !commandLine.replay && !commandLine.screenshot && !commandLine.headless;
+    std::future<void> content = StartContentCheck(engine::resources::Resources::Instance());
+    std::optional<engine::text::FontPrefetch> font;
+    std::unique_ptr<engine::window::DesktopWindow> window;
+    std::string why;
+    if (wantWindow) {
+        font.emplace(engine::text::Font::Options{});
+        try {
+            std::error_code error;
+            std::filesystem::path folder = engine::save::DataFolder::Resolve(commandLine.dataDir.value_or(""));
+            if (std::filesystem::path absolute = std::filesystem::absolute(folder, error); !error)
+                folder = std::move(absolute);
+            window = OpenDesktopWindowEarly(folder, why);
+        } catch (...) {
+            // A content error still wins, as it would had the check come first.
+            content.get();
+            throw;
+        }
+    }
+    content.get();
     if (commandLine.replay) return RunReplay(commandLine);
 
     engine::save::DataFolder::Initialize(commandLine.dataDir.value_or(""));
     engine::Log::OpenFile(engine::save::DataFolder::path().string());
     engine::Log::Info("Clackway {} starting; data folder {}", NativeUtils::GetVersion(),
                       engine::save::DataFolder::path().string());
-    std::unique_ptr<engine::window::DesktopWindow> window;
-    // A screenshot renders offscreen whatever else is asked; --headless alone draws nothing, as it always did.
-    if (!commandLine.screenshot && !commandLine.headless) {
-        std::string why;
-        window = OpenDesktopWindow(why);
-        if (!window) {
-            std::printf("No desktop window here (%s): running a short headless autoplay instead.\n", why.c_str());
-            std::fflush(stdout);
-            commandLine.headless = true;
-            commandLine.autoplay = true;
-        }
+    if (window) {
+        window->LogDeferredWarnings();
+        window->Show();
+    } else if (wantWindow) {
+        std::printf("No desktop window here (%s): running a short headless autoplay instead.\n", why.c_str());
+        std::fflush(stdout);
+        commandLine.headless = true;
+        commandLine.autoplay = true;
     }
 
     // A recording starts from the records on disk, with nothing left over from an earlier run in this process.

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <memory>
+#include <string>
 #include <vector>
 
 #include "engine/core/Log.h"
@@ -10,6 +12,7 @@
 namespace {
 
 using engine::text::Font;
+using engine::text::FontPrefetch;
 using engine::text::Glyph;
 
 TEST(Font, MetricsAreInEmUnitsAndGlyphsDiffer) {
@@ -95,6 +98,53 @@ TEST(Font, MissingOrBrokenFileLogsAndGivesNoFont) {
     const std::vector<std::uint8_t> garbage(256, 0xAB);
     EXPECT_EQ(Font::FromBytes(garbage, options), nullptr);
     EXPECT_EQ(Font::FromBytes({}, options), nullptr);
+    engine::Log::SetConsoleEnabled(true);
+}
+
+TEST(Font, APrefetchedBakeIsTakenByTheFirstLoadOfTheSameOptions) {
+    Font::Options options;
+    if (!std::filesystem::exists(options.path)) GTEST_SKIP() << test_text::MISSING_FONT;
+    const std::unique_ptr<Font> baked = Font::Load(options);
+    ASSERT_TRUE(baked);
+    std::unique_ptr<Font> early;
+    {
+        const FontPrefetch prefetch(options);
+        EXPECT_TRUE(prefetch.active());
+        EXPECT_FALSE(FontPrefetch(options).active()) << "one prefetch at a time";
+        early = Font::Load(options);
+    }
+    ASSERT_TRUE(early);
+    EXPECT_EQ(early->atlas().pixels, baked->atlas().pixels);
+    EXPECT_EQ(early->GetGlyph(U'W').uvUpperRight, baked->GetGlyph(U'W').uvUpperRight);
+    EXPECT_EQ(early->Kerning(U'A', U'V'), baked->Kerning(U'A', U'V'));
+
+    // Other options are baked as asked, not served from the prefetch.
+    Font::Options smaller = options;
+    smaller.bakeSize = 24.0f;
+    const FontPrefetch prefetch(options);
+    const std::unique_ptr<Font> small = Font::Load(smaller);
+    ASSERT_TRUE(small);
+    EXPECT_LT(small->atlas().pixels.size(), baked->atlas().pixels.size());
+}
+
+TEST(Font, APrefetchOfAMissingFileWarnsWhenLoadedNotBefore) {
+    engine::LogCapture log;
+    engine::Log::SetConsoleEnabled(false);
+    Font::Options options;
+    options.path = std::filesystem::path(::testing::TempDir()) / "no-such-prefetched-font.ttf";
+    const std::string warning = "Font: cannot read " + options.path.string() + "; text is not drawn";
+    {
+        const FontPrefetch prefetch(options);
+        { const FontPrefetch untaken(Font::Options{}); }  // refused while the first lives, and harmless
+        EXPECT_EQ(Font::Load(options), nullptr);
+        EXPECT_EQ(log.lines().size(), 1u);
+        EXPECT_TRUE(log.Contains(engine::LogLevel::Warning, warning));
+    }
+    {
+        // One left untaken says nothing, and waits for its worker.
+        const FontPrefetch untaken(options);
+    }
+    EXPECT_EQ(log.lines().size(), 1u);
     engine::Log::SetConsoleEnabled(true);
 }
 

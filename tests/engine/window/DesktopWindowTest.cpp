@@ -297,4 +297,33 @@ TEST(DesktopWindowSize, ADamagedSizeFileReadsAsNoneAndIsLogged) {
     EXPECT_EQ(DesktopWindow::LoadSize(file), glm::ivec2(300, 500));
 }
 
+TEST(DesktopWindowSize, AnEarlyWindowOpensHiddenAndHoldsItsWarningUntilAsked) {
+    const fs::path file = TempFolder("deferred") / DesktopWindow::SIZE_FILE_NAME;
+    std::ofstream(file, std::ios::trunc) << "not json";
+    ::setenv("SDL_VIDEODRIVER", "offscreen", 1);
+    DesktopWindow::Options options;
+    options.width = WIDTH;
+    options.height = HEIGHT;
+    options.visible = false;
+    options.msaaSamples = 1;
+    options.sizeFile = file;
+    options.deferWarnings = true;
+    engine::LogCapture log;
+    std::unique_ptr<DesktopWindow> window;
+    try {
+        window = std::make_unique<DesktopWindow>(options);
+    } catch (const engine::render::GlError& error) {
+        GTEST_SKIP() << "no window here: " << error.what();
+    }
+    EXPECT_TRUE(log.lines().empty()) << "the log may not have its file yet";
+    EXPECT_EQ(window->windowSize(), glm::ivec2(WIDTH, HEIGHT));
+    window->LogDeferredWarnings();
+    window->LogDeferredWarnings();
+    ASSERT_EQ(log.lines().size(), 1u);
+    EXPECT_EQ(log.lines()[0].text, "window size: " + file.string() + " is not a JSON object; the default size is used");
+    EXPECT_FALSE(window->context().shown());
+    window->Show();
+    EXPECT_TRUE(window->context().shown());
+}
+
 }  // namespace
