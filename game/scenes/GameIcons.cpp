@@ -213,6 +213,19 @@ engine::ui::SpriteImage Domino() {
     return p.Finish();
 }
 
+// Rounded, split in two halves, two pips above and three below; small on screen, so the pips are large.
+engine::ui::SpriteImage DominoTile() {
+    SpritePainter p(SIZE / 2, SIZE);
+    const Color rim{0.55f, 0.57f, 0.62f, 1.0f};
+    const Color pip{0.3f, 0.32f, 0.38f, 1.0f};
+    p.RoundedRect({0.03f, 0.03f}, {0.97f, 1.97f}, 0.22f, rim);
+    p.RoundedRect({0.1f, 0.1f}, {0.9f, 1.9f}, 0.16f, WHITE);
+    p.RoundedRect({0.14f, 0.96f}, {0.86f, 1.04f}, 0.04f, rim);
+    for (const vec2 c : {vec2(0.32f, 1.68f), vec2(0.68f, 1.32f)}) p.Disc(c, 0.12f, pip);
+    for (const vec2 c : {vec2(0.28f, 0.72f), vec2(0.5f, 0.5f), vec2(0.72f, 0.28f)}) p.Disc(c, 0.11f, pip);
+    return p.Finish();
+}
+
 // A phone with waves beside it; without them (and struck through) when vibration is off.
 engine::ui::SpriteImage Vibration(bool on) {
     SpritePainter p(SIZE, SIZE);
@@ -250,6 +263,7 @@ void GameIcons::PaintInto(engine::ui::SpriteLibrary& library) {
         {SPINNER, Spinner},
         {LOGO, Logo},
         {DOMINO, Domino},
+        {DOMINO_TILE, DominoTile},
         {VIBRATION_ON, [] { return Vibration(true); }},
         {VIBRATION_OFF, [] { return Vibration(false); }},
     };

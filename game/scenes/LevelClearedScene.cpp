@@ -25,6 +25,7 @@
 #include "game/progression/level_cleared/Gauge.h"
 #include "game/progression/level_cleared/LevelClearedSceneLoop.h"
 #include "game/progression/level_cleared/SkinPointGroup.h"
+#include "game/scenes/GameIcons.h"
 #include "game/scenes/UiElementLayout.h"
 #include "game/services/RewardBasedVideoAdButton.h"
 
@@ -152,6 +153,14 @@ void BuildLevelClearedScene(engine::Scene& scene, engine::di::SceneContext& /*co
     auto& falling =
         fallingObject.AddComponent<FallingDominoParticle>(fallingObject.GetComponent<engine::anim::ParticleSystem>());
     falling.setRendererMaterial(std::make_shared<engine::Material>("FallingDominoParticle", "Particles/Unlit"));
+    {
+        const nlohmann::json& look = LayoutMember(json, "fallingDominoParticle");
+        const std::string where = "fallingDominoParticle";
+        falling.setLook({.sprite = OptionalField<std::string>(look, "sprite", FILE_NAME,
+                                                              std::string(GameIcons::DOMINO_TILE), where),
+                         .sortingOrder = OptionalField<int>(look, "sortingOrder", FILE_NAME, 0, where),
+                         .spinDegreesPerSecond = OptionalField<float>(look, "spin", FILE_NAME, 0.0f, where)});
+    }
     engine::GameObject& chargeObject =
         CreateParticles(scene, "ChargeParticle", LayoutMember(json, "chargeParticle")).gameObject();
     auto& charge = chargeObject.AddComponent<ChargeParticle>(chargeObject.GetComponent<engine::anim::ParticleSystem>());
