@@ -64,6 +64,13 @@ AdvertCard& BuildAdvertOverlay(engine::Transform& parent) {
     engine::ui::Text& title = CreateUiText("AdvertTitle", body.transform(), Layout(json, "title"));
     CreateUiImage("AdvertPicture", body.transform(), Layout(json, "picture")).setRaycastTarget(false);
     CreateUiText("AdvertCaption", body.transform(), Layout(json, "caption"));
+    // The ring's track first, then the ring over it, then the number on top.
+    engine::ui::Image& track = CreateUiImage("AdvertCountdownTrack", body.transform(), Layout(json, "countdownTrack"));
+    track.setType(engine::ui::Image::Type::Filled);
+    track.setRaycastTarget(false);
+    engine::ui::Image& ring = CreateUiImage("AdvertCountdownRing", body.transform(), Layout(json, "countdownRing"));
+    ring.setType(engine::ui::Image::Type::Filled);
+    ring.setRaycastTarget(false);
     engine::ui::Text& countdown = CreateUiText("AdvertCountdown", body.transform(), Layout(json, "countdown"));
     engine::ui::Button& close =
         CreateUiButton("AdvertCloseButton", card.transform(), LayoutMember(json, "closeButton"), FILE_NAME);
@@ -73,6 +80,7 @@ AdvertCard& BuildAdvertOverlay(engine::Transform& parent) {
         AdvertCard::Parts{.card = &card.gameObject(),
                           .title = &title,
                           .countdown = &countdown,
+                          .countdownRing = &ring,
                           .closeButton = &engine::ui::RectTransform::On(close.gameObject()),
                           .body = &engine::ui::RectTransform::On(body.gameObject())},
         AdvertCard::Texts{.interstitialTitle = Wording(texts, "interstitialTitle"),

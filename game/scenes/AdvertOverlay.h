@@ -1,7 +1,7 @@
 #pragma once
 // The simulated advert's screen as authored: a canvas above every scene with the card, its title, caption,
-// countdown and close button, wired in code from content/scenes/advert.json. It lives under the application's
-// own object, so it outlasts every scene.
+// countdown (with its ring) and close button, wired in code from content/scenes/advert.json. It lives under the
+// application's own object, so it outlasts every scene.
 #include <string_view>
 
 namespace engine {

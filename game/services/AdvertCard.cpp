@@ -8,6 +8,7 @@
 #include "engine/core/Errors.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Scene.h"
+#include "engine/ui/Image.h"
 #include "engine/ui/PointerSource.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
@@ -20,6 +21,7 @@ AdvertCard::AdvertCard(Parts parts, Texts texts) : _parts(parts), _texts(std::mo
     if (!_parts.card) throw engine::ArgumentError("card");
     if (!_parts.title) throw engine::ArgumentError("title");
     if (!_parts.countdown) throw engine::ArgumentError("countdown");
+    if (!_parts.countdownRing) throw engine::ArgumentError("countdownRing");
     if (!_parts.closeButton) throw engine::ArgumentError("closeButton");
     if (!_parts.body) throw engine::ArgumentError("body");
 }
@@ -32,12 +34,17 @@ void AdvertCard::Awake() {
     _parts.card->SetActive(false);
 }
 
+void AdvertCard::Update() {
+    if (_shown) FollowPointer();
+}
+
 void AdvertCard::LateUpdate() {
     const std::optional<double> secondsLeft = kit().showingSecondsLeft();
     if (secondsLeft.has_value() != _shown) {
         _shown = secondsLeft.has_value();
         _parts.card->SetActive(_shown);
         _shownSeconds = -1;
+        _showingFor = secondsLeft.value_or(0.0);
         // Only a press that begins on the card can be a tap on it: a finger already down waits until it lifts.
         _pressedOnCard = false;
         const engine::ui::PointerSource* pointer = Pointer();
@@ -45,10 +52,10 @@ void AdvertCard::LateUpdate() {
     }
     if (!_shown) return;
     Refresh(*secondsLeft);
-    FollowPointer();
 }
 
 void AdvertCard::Refresh(double secondsLeft) {
+    _parts.countdownRing->setFillAmount(_showingFor > 0.0 ? static_cast<float>(secondsLeft / _showingFor) : 0.0f);
     const auto seconds = static_cast<std::int64_t>(std::ceil(secondsLeft));
     // Texts change once a second, not every frame.
     if (seconds == _shownSeconds) return;

@@ -2,7 +2,8 @@
 // The simulated advert's own screen. While the ads kit shows a full-screen advert, a card covers the game: it takes
 // every tap, says what kind of advert runs and counts down to its end. Its close button ends the advert early (a
 // rewarded one then does not pay); a tap anywhere else on it is a click on the advert. A real advert is drawn by its
-// SDK outside the game's UI, so the card reads the pointer itself and works while the game's UI is locked.
+// SDK outside the game's UI, so the card reads the pointer itself and works while the game's UI is locked. A ring
+// around the countdown empties as the advert runs.
 #include <cstdint>
 #include <string>
 
@@ -12,6 +13,7 @@ namespace engine {
 class GameObject;
 }
 namespace engine::ui {
+class Image;
 class PointerSource;
 class RectTransform;
 class Text;
@@ -30,6 +32,8 @@ public:
         engine::GameObject* card = nullptr;
         engine::ui::Text* title = nullptr;
         engine::ui::Text* countdown = nullptr;
+        // A filled image whose fill is the share of the advert still to run.
+        engine::ui::Image* countdownRing = nullptr;
         engine::ui::RectTransform* closeButton = nullptr;
         // The tappable advert itself (the card's body).
         engine::ui::RectTransform* body = nullptr;
@@ -49,7 +53,11 @@ public:
     bool isShown() const noexcept { return _shown; }
 
     void Awake() override;
-    // After the ads kit has advanced this frame, so the card is gone before the next frame's input.
+    // Taps on the card, read after this frame's input and before the ads kit advances, so a tap that reached the
+    // card while its advert ran is the advert's even when the advert ends this frame.
+    void Update() override;
+    // After the ads kit has advanced (and after a tap has closed the advert): the card follows the advert in the
+    // same frame, so no frame shows the card of an ended advert and the next frame's input reaches the scene.
     void LateUpdate() override;
 
 private:
@@ -63,6 +71,8 @@ private:
     platform::AdsKit* _kit = nullptr;
     bool _shown = false;
     std::int64_t _shownSeconds = -1;
+    // The seconds left when the card came up: the ring's full length.
+    double _showingFor = 0.0;
     // A press that began while the card was up, and where; a finger already down when it came up is ignored
     // until it lifts.
     bool _pressedOnCard = false;
