@@ -370,7 +370,8 @@ TEST_F(WindowPlaythrough, EveryScenePlaysWithTheMouseAlone) {
     const glm::vec2 closeAt = engine::ui::RectTransform::On(close->gameObject()).worldRect().center();
     MouseDown(closeAt);
     MouseUp(closeAt);
-    // Pressed and released within one frame; the card goes at the end of the frame after the advert's.
+    // Pressed and released within one frame: the window holds the release back to the next frame, and the card
+    // goes in the frame that hears it.
     ASSERT_TRUE(FramesUntil([&] { return !ads.isShowing() && !app->advertCard().isShown(); }, 3));
     ASSERT_FALSE(ads.history().empty());
     EXPECT_FALSE(ads.history().back().rewarded);
