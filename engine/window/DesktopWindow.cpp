@@ -345,16 +345,24 @@ int DesktopWindow::refreshRate() const {
     return std::max(0, mode.refresh_rate);
 }
 
+glm::vec2 DesktopWindow::WindowToScreen(glm::vec2 position, glm::ivec2 window, glm::ivec2 drawable) {
+    if (window.x <= 0 || window.y <= 0) return position;
+    const glm::vec2 units(window);
+    const glm::vec2 pixels(drawable);
+    return {position.x * pixels.x / units.x, (units.y - position.y) * pixels.y / units.y};
+}
+
+glm::vec2 DesktopWindow::TouchToScreen(glm::vec2 position, glm::ivec2 drawable) {
+    const glm::vec2 pixels(drawable);
+    return {position.x * pixels.x, (1.0f - position.y) * pixels.y};
+}
+
 glm::vec2 DesktopWindow::ToScreen(int x, int y) const {
-    const glm::vec2 window = windowSize();
-    const glm::vec2 drawable = drawableSize();
-    if (window.x <= 0.0f || window.y <= 0.0f) return {static_cast<float>(x), static_cast<float>(y)};
-    return {static_cast<float>(x) * drawable.x / window.x, (window.y - static_cast<float>(y)) * drawable.y / window.y};
+    return WindowToScreen({static_cast<float>(x), static_cast<float>(y)}, windowSize(), drawableSize());
 }
 
 glm::vec2 DesktopWindow::TouchToScreen(float x, float y) const {
-    const glm::vec2 drawable = drawableSize();
-    return {x * drawable.x, (1.0f - y) * drawable.y};
+    return TouchToScreen({x, y}, drawableSize());
 }
 
 bool DesktopWindow::SaveSize() {

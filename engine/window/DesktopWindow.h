@@ -103,10 +103,15 @@ public:
     // size the window opened at); false when that write failed.
     bool SaveSize();
 
-private:
-    // A window position (screen units, y down) as a screen position in drawable pixels, y up.
-    glm::vec2 ToScreen(int x, int y) const;
+    // A window position (screen units, y down) as a screen position in drawable pixels, y up; on a high-DPI display
+    // the drawable has more pixels than the window has units.
+    static glm::vec2 WindowToScreen(glm::vec2 position, glm::ivec2 window, glm::ivec2 drawable);
     // A touch position (0..1 across the window, y down) as a screen position in drawable pixels, y up.
+    static glm::vec2 TouchToScreen(glm::vec2 position, glm::ivec2 drawable);
+
+private:
+    // The two mappings above, with this window's sizes.
+    glm::vec2 ToScreen(int x, int y) const;
     glm::vec2 TouchToScreen(float x, float y) const;
     void HandleWindowEvent(const SDL_Event& event, ui::PointerSource& pointer);
     void HandleKey(const SDL_Event& event);

@@ -264,6 +264,31 @@ TEST_F(WindowEvents, ClosingTheWindowAsksTheApplicationToQuit) {
     }
 }
 
+// On a high-DPI display the drawable has more pixels than the window has units: the finger lands on the pixel under
+// it, y up, for the mouse and for touch alike. (Test displays here report one pixel per unit, so the sizes are given.)
+TEST(DesktopWindowMapping, PositionsScaleToDrawablePixelsWithYUp) {
+    struct Case {
+        glm::ivec2 window, drawable;
+        glm::vec2 mouse, expected;
+    };
+    const Case cases[] = {
+        {{540, 960}, {540, 960}, {0, 0}, {0, 960}},         {{540, 960}, {540, 960}, {270, 960}, {270, 0}},
+        {{540, 960}, {1080, 1920}, {270, 480}, {540, 960}}, {{540, 960}, {1080, 1920}, {100, 60}, {200, 1800}},
+        {{400, 800}, {600, 1200}, {400, 0}, {600, 1200}},
+    };
+    for (const Case& c : cases) {
+        const glm::vec2 at = DesktopWindow::WindowToScreen(c.mouse, c.window, c.drawable);
+        EXPECT_FLOAT_EQ(at.x, c.expected.x) << c.drawable.x << " px for " << c.window.x << " units";
+        EXPECT_FLOAT_EQ(at.y, c.expected.y) << c.drawable.x << " px for " << c.window.x << " units";
+        const glm::vec2 touch = DesktopWindow::TouchToScreen(c.mouse / glm::vec2(c.window), c.drawable);
+        EXPECT_NEAR(touch.x, c.expected.x, 1e-3f);
+        EXPECT_NEAR(touch.y, c.expected.y, 1e-3f);
+    }
+    // A window the driver reports as empty (minimised) passes positions through rather than dividing by zero.
+    const glm::vec2 at = DesktopWindow::WindowToScreen({5, 7}, {0, 0}, {0, 0});
+    EXPECT_EQ(at, glm::vec2(5, 7));
+}
+
 TEST(DesktopWindowSize, TheWindowedSizeIsRememberedAcrossRuns) {
     const fs::path file = TempFolder("remembered") / DesktopWindow::SIZE_FILE_NAME;
     {
