@@ -449,6 +449,94 @@ TEST_F(RenderFixture, OverlaysDrawOverTheFrameInTheOrderAdded) {
     EXPECT_EQ(removed.seen, glm::ivec2(0, 0));
 }
 
+// Renderers that stay still draw from merged meshes, and the picture is the one they make drawn one by one.
+TEST_F(RenderFixture, StillRenderersDrawMergedAndLookTheSame) {
+    AddCamera({0, 6, -10}, {0, 0, 2});
+    AddLight({1, -2, 1}, true);
+    const auto mesh = Mesh::Box(glm::vec3(1.0f));
+    const auto material = MakeMaterial("Standard", Color::Red());
+    AddBox({0, -0.5f, 2}, glm::vec3(20, 1, 20), MakeMaterial("Standard", Color::White()));
+    for (int i = 0; i < 24; ++i)
+        AddBox({static_cast<float>(i % 6) * 1.2f - 3.0f, 0.5f, static_cast<float>(i / 6) * 1.5f},
+               glm::vec3(0.5f, 1, 0.2f), material, 0, mesh);
+    renderer->setStaticBatching(false);
+    Draw();
+    const std::vector<std::uint8_t> alone = pixels;
+    renderer->setStaticBatching(true);
+    for (int i = 0; i < 12; ++i) Draw();
+    const auto& stats = renderer->lastFrameStats();
+    EXPECT_GT(stats.staticBatches, 0);
+    EXPECT_EQ(stats.meshDrawCalls, stats.staticBatches);
+    EXPECT_EQ(stats.meshInstances, 25);
+    int worst = 0;
+    for (std::size_t i = 0; i < pixels.size(); ++i) worst = std::max(worst, std::abs(pixels[i] - alone[i]));
+    EXPECT_LE(worst, 2);
+    // Still and merged, a frame allocates nothing.
+    test_support::AllocationCounter counter;
+    for (int i = 0; i < 3; ++i) renderer->OnRender();
+    EXPECT_EQ(counter.count(), 0);
+}
+
+// What changes on a merged renderer shows the next frame: moved, destroyed, disabled, recoloured, given another
+// material.
+TEST_F(RenderFixture, AMergedRendererThatChangesIsDrawnAsItIsNow) {
+    enum class Change { Move, Destroy, Disable, Recolour, Rematerial };
+    for (Change change : {Change::Move, Change::Destroy, Change::Disable, Change::Recolour, Change::Rematerial}) {
+        SCOPED_TRACE(static_cast<int>(change));
+        Restart();
+        if (!context) return;
+        Camera& camera = AddCamera({0, 0, -10}, {0, 0, 0});
+        const auto mesh = Mesh::Box(glm::vec3(1.0f));
+        const auto material = MakeMaterial("Unlit", Color::Red());
+        std::vector<GameObject*> boxes;
+        for (int i = 0; i < 3; ++i)
+            boxes.push_back(&AddBox({static_cast<float>(i) * 1.5f - 1.5f, 0, 0}, glm::vec3(1.0f), material, 0, mesh));
+        for (int i = 0; i < 12; ++i) Draw();
+        ASSERT_GT(renderer->lastFrameStats().staticBatches, 0);
+        const glm::vec3 spot(-1.5f, 0, 0);
+        ExpectColor(At(camera, spot), {255, 0, 0, 255});
+        GameObject& box = *boxes.front();
+        switch (change) {
+            case Change::Move:
+                box.transform().setPosition({-1.5f, 2.5f, 0});
+                break;
+            case Change::Destroy:
+                engine::Destroy(box);
+                break;
+            case Change::Disable:
+                box.GetComponent<MeshRenderer>()->setEnabled(false);
+                break;
+            case Change::Recolour:
+                material->setColor(Color::Green());
+                break;
+            case Change::Rematerial:
+                box.GetComponent<MeshRenderer>()->setSharedMaterial(MakeMaterial("Unlit", Color::Blue()));
+                break;
+        }
+        Draw();
+        Draw();
+        const Color32 now = At(camera, spot);
+        switch (change) {
+            case Change::Move:
+                ExpectColor(now, BACKGROUND32);
+                ExpectColor(At(camera, {-1.5f, 2.5f, 0}), {255, 0, 0, 255});
+                break;
+            case Change::Destroy:
+            case Change::Disable:
+                ExpectColor(now, BACKGROUND32);
+                break;
+            case Change::Recolour:
+                ExpectColor(now, {0, 255, 0, 255});
+                ExpectColor(At(camera, {1.5f, 0, 0}), {0, 255, 0, 255});
+                break;
+            case Change::Rematerial:
+                ExpectColor(now, {0, 0, 255, 255});
+                ExpectColor(At(camera, {0, 0, 0}), {255, 0, 0, 255});
+                break;
+        }
+    }
+}
+
 TEST_F(RenderFixture, DrawingAFrameAllocatesNothingOnceWarm) {
     AddCamera({0, 5, -12}, {0, 0, 0});
     AddLight({1, -2, 1}, true);
