@@ -30,34 +30,28 @@ inline std::string ReadAll(const std::filesystem::path& file) {
     return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
 
-// True when the store kept some file aside in the data folder.
-inline bool AnySetAside(const std::filesystem::path& folder) {
-    for (const auto& entry : std::filesystem::directory_iterator(folder))
-        if (entry.path().filename().string().find(".corrupt-") != std::string::npos) return true;
-    return false;
-}
-
 // The input as the stored entry "<file>" of a record; then the record the game made of it must save, read back
 // unchanged and save the same bytes again: a record the game wrote itself is never set aside on the next start.
-// Record has Instance(), ResetInstanceForTests() and Save(); fileName is its file in the data folder.
+// Record has Instance(), ResetInstanceForTests() and Save(); fileName is its file in the data folder (the same at
+// every call for a Record).
 template <typename Record>
 int FuzzSaveRecord(std::string_view fileName, const std::uint8_t* data, std::size_t size) {
-    const FuzzScratch& scratch = FuzzScratch::Instance();
+    FuzzScratch& scratch = FuzzScratch::Instance();
+    static const std::filesystem::path file = scratch.dataDir() / fileName;
     scratch.ClearData();
-    const std::filesystem::path file = scratch.dataDir() / fileName;
-    FuzzScratch::Write(file, data, size);
+    scratch.WriteData(file, std::string_view(reinterpret_cast<const char*>(data), size));
 
     Record::ResetInstanceForTests();
     (void)Record::Instance().Save();
-    const std::string saved = ReadAll(file);
+    const std::string saved = scratch.ReadData(file);
     if (saved.empty()) Broken("the record was not saved");
     scratch.ClearData();
-    FuzzScratch::Write(file, reinterpret_cast<const std::uint8_t*>(saved.data()), saved.size());
+    scratch.WriteData(file, saved);
 
     Record::ResetInstanceForTests();
     (void)Record::Instance().Save();
-    if (AnySetAside(scratch.dataDir())) Broken("a record the game saved was set aside when read back");
-    if (ReadAll(file) != saved) Broken("a record the game saved changed when read back and saved again");
+    if (scratch.AnySetAside()) Broken("a record the game saved was set aside when read back");
+    if (scratch.ReadData(file) != saved) Broken("a record the game saved changed when read back and saved again");
     Record::ResetInstanceForTests();
     return 0;
 }

@@ -28,16 +28,22 @@ fs::path ScratchParent() {
 FuzzScratch::FuzzScratch() {
     _root = ScratchParent() / ("clackway-fuzz-" + std::to_string(::getpid()));
     _contentDir = _root / "content";
-    _dataDir = _root / "data";
+    // It exists only in memory, so it needs no unique name; a short path keeps the store's path work small.
+    _dataDir = "/fuzz-data";
     fs::remove_all(_root);
     fs::create_directories(_root);
     // The repository's content, whatever CLACKWAY_CONTENT_DIR said, so that every run starts from the same files.
     fs::copy(CLACKWAY_CONTENT_DIR, _contentDir, fs::copy_options::recursive);
-    fs::create_directories(_dataDir);
 
     engine::Log::SetConsoleEnabled(false);
     engine::resources::Resources::Instance().setContentDir(_contentDir);
+    // Before the data folder is set, so that it is made in memory; nothing of it exists on disk.
+    engine::save::FileSystem::Use(&_dataFiles);
     engine::save::DataFolder::Set(_dataDir);
+}
+
+FuzzScratch::~FuzzScratch() {
+    engine::save::FileSystem::Use(nullptr);
 }
 
 FuzzScratch& FuzzScratch::Instance() {
@@ -60,8 +66,25 @@ void FuzzScratch::Write(const fs::path& file, const std::uint8_t* data, std::siz
     if (!out) throw std::runtime_error("cannot write the fuzz input to " + file.string());
 }
 
-void FuzzScratch::ClearData() const {
-    for (const auto& entry : fs::directory_iterator(_dataDir)) fs::remove_all(entry.path());
+void FuzzScratch::ClearData() {
+    _dataFiles.RemoveAllFiles();
+}
+
+void FuzzScratch::WriteData(const fs::path& file, std::string_view contents) {
+    if (const std::error_code error = _dataFiles.WriteSynced(file, contents))
+        throw std::runtime_error("cannot write the fuzz input to " + file.string() + ": " + error.message());
+}
+
+std::string FuzzScratch::ReadData(const fs::path& file) {
+    std::string contents;
+    (void)_dataFiles.Read(file, contents);
+    return contents;
+}
+
+bool FuzzScratch::AnySetAside() const {
+    for (const fs::path& file : _dataFiles.Files())
+        if (file.filename().string().find(".corrupt-") != std::string::npos) return true;
+    return false;
 }
 
 }  // namespace clackway::fuzz

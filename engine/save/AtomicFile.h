@@ -1,6 +1,6 @@
 #pragma once
 // Whole-file reads and crash-safe whole-file writes for the data folder: a write leaves either the old
-// or the new contents on disk, never a mix, even after a crash or power loss.
+// or the new contents on disk, never a mix, even after a crash or power loss. Files go through FileSystem::Current().
 #include <filesystem>
 #include <optional>
 #include <string>

@@ -7,6 +7,7 @@
 #include <system_error>
 
 #include "engine/core/Log.h"
+#include "engine/save/FileSystem.h"
 
 namespace engine::save {
 namespace {
@@ -59,8 +60,8 @@ void DataFolder::Set(const std::filesystem::path& folder) {
     std::error_code error;
     std::filesystem::path absolute = std::filesystem::absolute(folder, error);
     if (error) absolute = folder;
-    std::filesystem::create_directories(absolute, error);
-    if (error) Log::Error("Cannot create the data folder {}: {}", absolute.string(), error.message());
+    if (const std::error_code created = FileSystem::Current().CreateFolders(absolute))
+        Log::Error("Cannot create the data folder {}: {}", absolute.string(), created.message());
     Current() = std::move(absolute);
 }
 

@@ -2,13 +2,13 @@
 
 #include <algorithm>
 #include <nlohmann/json.hpp>
-#include <system_error>
 
 #include "engine/core/Errors.h"
 #include "engine/core/Log.h"
 #include "engine/resources/BoundedJson.h"
 #include "engine/save/AtomicFile.h"
 #include "engine/save/DataFolder.h"
+#include "engine/save/FileSystem.h"
 
 namespace engine::save {
 namespace {
@@ -39,8 +39,7 @@ std::filesystem::path SaveStore::FileOf(std::string_view key) const {
 }
 
 bool SaveStore::Exists(std::string_view key) const {
-    std::error_code error;
-    return std::filesystem::is_regular_file(FileOf(key), error);
+    return FileSystem::Current().EntryAt(FileOf(key)) == FileSystem::Entry::File;
 }
 
 bool SaveStore::Save(std::string_view key, const nlohmann::json& record) const {
@@ -53,8 +52,8 @@ bool SaveStore::Save(std::string_view key, const nlohmann::json& record) const {
         Log::Error("Cannot save {}: {}", file.string(), error.what());
         return false;
     }
-    std::error_code error;
-    std::filesystem::create_directories(file.parent_path(), error);
+    // A failure here shows as the write's own error, naming the file.
+    (void)FileSystem::Current().CreateFolders(file.parent_path());
     return AtomicFile::Write(file, text);
 }
 
@@ -74,8 +73,7 @@ std::optional<nlohmann::json> SaveStore::Load(std::string_view key) const {
 }
 
 bool SaveStore::Delete(std::string_view key) const {
-    std::error_code error;
-    return std::filesystem::remove(FileOf(key), error);
+    return !FileSystem::Current().Remove(FileOf(key));
 }
 
 void SaveStore::Reject(std::string_view key, std::string_view reason) const {

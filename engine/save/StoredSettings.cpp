@@ -8,6 +8,7 @@
 #include "engine/resources/BoundedJson.h"
 #include "engine/save/AtomicFile.h"
 #include "engine/save/DataFolder.h"
+#include "engine/save/FileSystem.h"
 
 namespace engine::save {
 namespace {
@@ -118,8 +119,7 @@ void StoredSettings::DeleteAll() {
 bool StoredSettings::Save() {
     const nlohmann::json json(values());
     const std::filesystem::path path = file();
-    std::error_code error;
-    std::filesystem::create_directories(path.parent_path(), error);
+    (void)FileSystem::Current().CreateFolders(path.parent_path());
     return AtomicFile::Write(path, json.dump(1, '\t'));
 }
 
