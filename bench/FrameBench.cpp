@@ -70,9 +70,9 @@ public:
           _app(clackway::ApplicationSettings::Load(_resources)),
           _layout(bench::LayDominoChain(count, 0.3f)),
           _renderer(_engine, context) {
-        // CLACKWAY_BENCH_NO_STATIC_BATCHING=1 draws every piece on its own, to compare.
-        if (const char* off = std::getenv("CLACKWAY_BENCH_NO_STATIC_BATCHING"); off && *off == '1')
-            _renderer.setStaticBatching(false);
+        // CLACKWAY_BENCH_STATIC_BATCHING=1 draws still pieces from merged meshes, to compare.
+        if (const char* on = std::getenv("CLACKWAY_BENCH_STATIC_BATCHING"); on && *on == '1')
+            _renderer.setStaticBatching(true);
         _physics = &engine::physics::PhysicsSystem::Install(_engine, _shape.world);
         clackway::DominoPrefabs::ConfigureLayers(*_physics);
         engine::anim::AnimationSystem::Install(_engine);

@@ -285,7 +285,9 @@ struct RenderSystem::Impl {
     std::unordered_set<std::string> warnedShaders;
     std::vector<Vertex> uploadScratch;
 
-    bool staticBatching = true;
+    // Off by default: on llvmpipe the merged meshes cost as much as one instanced batch of the same pieces, and
+    // settling pieces allocate as they join new chunks.
+    bool staticBatching = false;
     StaticBatches statics;
     std::vector<ChunkMesh> chunkMeshes;
     std::vector<std::uint32_t> chunkIndices;

@@ -75,7 +75,7 @@ public:
     float shadowDistance() const noexcept;
     void setShadowDistance(float distance);
 
-    // Whether renderers that stay still draw from merged meshes of their neighbours alike (on by default; the
+    // Whether renderers that stay still draw from merged meshes of their neighbours alike (off by default; the
     // picture is the same either way).
     bool staticBatching() const noexcept;
     void setStaticBatching(bool enabled) noexcept;

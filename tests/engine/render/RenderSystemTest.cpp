@@ -488,6 +488,7 @@ TEST_F(RenderFixture, AMergedRendererThatChangesIsDrawnAsItIsNow) {
         Camera& camera = AddCamera({0, 0, -10}, {0, 0, 0});
         const auto mesh = Mesh::Box(glm::vec3(1.0f));
         const auto material = MakeMaterial("Unlit", Color::Red());
+        renderer->setStaticBatching(true);
         std::vector<GameObject*> boxes;
         for (int i = 0; i < 3; ++i)
             boxes.push_back(&AddBox({static_cast<float>(i) * 1.5f - 1.5f, 0, 0}, glm::vec3(1.0f), material, 0, mesh));
