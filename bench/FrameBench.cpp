@@ -70,9 +70,6 @@ public:
           _app(clackway::ApplicationSettings::Load(_resources)),
           _layout(bench::LayDominoChain(count, 0.3f)),
           _renderer(_engine, context) {
-        // CLACKWAY_BENCH_STATIC_BATCHING=1 draws still pieces from merged meshes, to compare.
-        if (const char* on = std::getenv("CLACKWAY_BENCH_STATIC_BATCHING"); on && *on == '1')
-            _renderer.setStaticBatching(true);
         _physics = &engine::physics::PhysicsSystem::Install(_engine, _shape.world);
         clackway::DominoPrefabs::ConfigureLayers(*_physics);
         engine::anim::AnimationSystem::Install(_engine);
@@ -234,8 +231,6 @@ void BM_UpdateAndDraw(benchmark::State& state) {
         state.counters["draw_median_us"] = bench::Quantile(draw, 0.5);
         state.counters["draw_per_update"] = bench::Quantile(draw, 0.5) / bench::Quantile(update, 0.5);
         state.counters["instances"] = chain.renderer().lastFrameStats().meshInstances;
-        state.counters["draw_calls"] = chain.renderer().lastFrameStats().meshDrawCalls;
-        state.counters["static_batches"] = chain.renderer().lastFrameStats().staticBatches;
         state.counters["msaa"] = context->msaaSamples();
         state.counters["draw_allocs_per_frame"] =
             static_cast<double>(allocated) / static_cast<double>(std::max<std::size_t>(1, whole.size()));

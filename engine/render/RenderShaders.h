@@ -49,32 +49,6 @@ void main() {
 }
 )";
 
-// Merged meshes, already in world space: the same outputs without the instance matrices (fewer attributes fetched
-// and two products fewer a vertex).
-inline constexpr const char* MESH_WORLD_VERTEX = R"(#version 330 core
-layout(location = 0) in vec3 aPosition;
-layout(location = 1) in vec3 aNormal;
-layout(location = 2) in vec2 aUv;
-layout(location = 3) in vec4 aColor;
-uniform mat4 uViewProjection;
-uniform mat4 uLightViewProjection;
-uniform float uNormalOffset;
-out vec3 vWorldPosition;
-out vec3 vNormal;
-out vec2 vUv;
-out vec4 vColor;
-out vec4 vLightPosition;
-void main() {
-    vec3 n = dot(aNormal, aNormal) > 0.0 ? normalize(aNormal) : vec3(0.0, 1.0, 0.0);
-    vWorldPosition = aPosition;
-    vNormal = n;
-    vUv = aUv;
-    vColor = aColor;
-    vLightPosition = uLightViewProjection * vec4(aPosition + n * uNormalOffset, 1.0);
-    gl_Position = uViewProjection * vec4(aPosition, 1.0);
-}
-)";
-
 // Lit ("Standard") and unlit surfaces: main colour × vertex colour × texture (when there is one); Lambert plus a small
 // highlight from one directional light, its shadow filtered over 2 × 2 bilinear taps half a texel apart (a tent over
 // 3 × 3 texels), looked up only where the light reaches; ambient light everywhere.
@@ -138,12 +112,6 @@ layout(location = 0) in vec3 aPosition;
 layout(location = 4) in mat4 iModel;
 uniform mat4 uLightViewProjection;
 void main() { gl_Position = uLightViewProjection * (iModel * vec4(aPosition, 1.0)); }
-)";
-
-inline constexpr const char* SHADOW_WORLD_VERTEX = R"(#version 330 core
-layout(location = 0) in vec3 aPosition;
-uniform mat4 uLightViewProjection;
-void main() { gl_Position = uLightViewProjection * vec4(aPosition, 1.0); }
 )";
 
 inline constexpr const char* SHADOW_FRAGMENT = R"(#version 330 core

@@ -10,7 +10,6 @@
 #include <glm/gtc/matrix_inverse.hpp>
 #include <glm/gtc/matrix_transform.hpp>
 #include <glm/gtc/type_ptr.hpp>
-#include <limits>
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -40,7 +39,6 @@
 #include "engine/render/IOverlayDrawer.h"
 #include "engine/render/Light.h"
 #include "engine/render/RenderShaders.h"
-#include "engine/render/StaticBatches.h"
 #include "engine/resources/Resources.h"
 
 namespace engine::render {
@@ -119,21 +117,6 @@ struct GpuMesh {
     // The source's low-detail stand-in this frame (refreshed with the check, as it may be replaced).
     GpuMesh* lowDetail = nullptr;
     float lowDetailFeature = 0.0f;
-    // Bytes the buffers hold, for meshes rebuilt in place (static chunks).
-    std::size_t vertexBytes = 0;
-    std::size_t indexBytes = 0;
-};
-
-// The merged mesh of one static chunk: its members pre-transformed into world space, as their stand-ins where they
-// have one (the form they take far away and in the shadow map).
-struct ChunkMesh {
-    GpuMesh gpu;
-    glm::vec3 centre{0.0f};
-    float radius = 0.0f;
-    // The members have stand-ins, so the merged mesh stands in for them only where those would be drawn; the size of
-    // the detail they lack, at the largest member's scale.
-    bool standIns = false;
-    float lowDetailFeature = 0.0f;
 };
 
 // One object to draw this frame, with its world bounding sphere.
@@ -151,13 +134,6 @@ struct Item {
     float radius;
     // The longest axis scale, for how big the mesh's details come out.
     float scale;
-    // The renderer's slot in the static batches.
-    std::uint32_t slot = 0;
-    // The static chunk whose merged mesh may draw this item instead, or NONE.
-    std::int32_t drawnBy = StaticBatches::NONE;
-    // For a chunk's merged mesh: the chunk, and how many renderers it draws.
-    std::int32_t chunk = StaticBatches::NONE;
-    std::uint32_t instances = 1;
 };
 
 // An item as one pass draws it: the mesh chosen for it and its distance along the pass's view.
@@ -213,8 +189,8 @@ struct MeshProgram {
     GLint viewProjection, lightViewProjection, normalOffset, color, accentColor, pattern, bevel, mainTexture, textured,
         lit, cameraPosition, toLight, lightColor, ambient, shadows, shadowMap, shadowTexel, shadowStrength;
 
-    void Load(const char* vertexSource) {
-        id = BuildProgram("RenderSystem", {vertexSource},
+    void Load() {
+        id = BuildProgram("RenderSystem", {shaders::MESH_VERTEX},
                           {"#version 330 core\n", shaders::COLOR_SPACE, shaders::MESH_FRAGMENT});
         viewProjection = glGetUniformLocation(id, "uViewProjection");
         lightViewProjection = glGetUniformLocation(id, "uLightViewProjection");
@@ -255,12 +231,8 @@ struct RenderSystem::Impl {
     int samples = 1;
 
     MeshProgram meshProgram;
-    // For merged meshes (in world space already).
-    MeshProgram worldProgram;
     GLuint shadowProgram = 0;
     GLint shadowViewProjection = -1;
-    GLuint shadowWorldProgram = 0;
-    GLint shadowWorldViewProjection = -1;
     GLuint particleProgram = 0;
     GLint particleViewProjection = -1, particleRight = -1, particleUp = -1;
 
@@ -285,16 +257,6 @@ struct RenderSystem::Impl {
     std::unordered_set<std::string> warnedShaders;
     std::vector<Vertex> uploadScratch;
 
-    // Off by default: on llvmpipe the merged meshes cost as much as one instanced batch of the same pieces, and
-    // settling pieces allocate as they join new chunks.
-    bool staticBatching = false;
-    StaticBatches statics;
-    std::vector<ChunkMesh> chunkMeshes;
-    std::vector<std::uint32_t> chunkIndices;
-    // Per chunk, for the pass being built: whether its merged mesh draws instead of its members.
-    std::vector<std::uint8_t> chunkInView;
-    std::uint64_t chunkBuilds = 0;
-
     // Per-frame lists, kept between frames so that drawing allocates nothing once they have grown.
     std::vector<Camera*> cameras;
     std::vector<Item> items;
@@ -311,12 +273,9 @@ struct RenderSystem::Impl {
     Impl(Engine& engine_, GlContext& context_) : engine(engine_), context(context_) {
         context.MakeCurrent();
         samples = context.msaaSamples();
-        meshProgram.Load(shaders::MESH_VERTEX);
-        worldProgram.Load(shaders::MESH_WORLD_VERTEX);
+        meshProgram.Load();
         shadowProgram = BuildProgram("RenderSystem", {shaders::SHADOW_VERTEX}, {shaders::SHADOW_FRAGMENT});
         shadowViewProjection = glGetUniformLocation(shadowProgram, "uLightViewProjection");
-        shadowWorldProgram = BuildProgram("RenderSystem", {shaders::SHADOW_WORLD_VERTEX}, {shaders::SHADOW_FRAGMENT});
-        shadowWorldViewProjection = glGetUniformLocation(shadowWorldProgram, "uLightViewProjection");
         particleProgram = BuildProgram("RenderSystem", {shaders::PARTICLE_VERTEX}, {shaders::PARTICLE_FRAGMENT});
         particleViewProjection = glGetUniformLocation(particleProgram, "uViewProjection");
         particleRight = glGetUniformLocation(particleProgram, "uCameraRight");
@@ -332,7 +291,6 @@ struct RenderSystem::Impl {
     ~Impl() {
         context.MakeCurrent();
         for (auto& [mesh, gpu] : meshes) DeleteMesh(gpu);
-        for (ChunkMesh& chunk : chunkMeshes) DeleteMesh(chunk.gpu);
         for (auto& [path, texture] : textures)
             if (texture != whiteTexture) glDeleteTextures(1, &texture);
         glDeleteTextures(1, &whiteTexture);
@@ -344,9 +302,7 @@ struct RenderSystem::Impl {
         glDeleteBuffers(1, &particleCorners);
         glDeleteVertexArrays(1, &particleVao);
         glDeleteProgram(meshProgram.id);
-        glDeleteProgram(worldProgram.id);
         glDeleteProgram(shadowProgram);
-        glDeleteProgram(shadowWorldProgram);
         glDeleteProgram(particleProgram);
     }
 
@@ -472,17 +428,14 @@ struct RenderSystem::Impl {
         gpu.vao = gpu.vbo = gpu.ibo = 0;
     }
 
-    // Appends the mesh's vertices as drawn, in its own space.
-    static void AppendVertices(const Mesh& mesh, std::vector<Vertex>& out) {
+    void Upload(const Mesh& mesh, GpuMesh& gpu) {
         const std::size_t count = mesh.vertices.size();
-        const std::size_t first = out.size();
-        out.resize(first + count);
-        Vertex* vertices = out.data() + first;
+        uploadScratch.resize(count);
         const bool normals = mesh.normals.size() == count;
         const bool uvs = mesh.uv.size() == count;
         const bool colors = mesh.colors.size() == count;
         for (std::size_t i = 0; i < count; ++i) {
-            Vertex& v = vertices[i];
+            Vertex& v = uploadScratch[i];
             v.position = mesh.vertices[i];
             v.normal = normals ? mesh.normals[i] : glm::vec3(0.0f);
             v.uv = uvs ? mesh.uv[i] : glm::vec2(0.0f);
@@ -495,25 +448,26 @@ struct RenderSystem::Impl {
                 if (a >= count || b >= count || c >= count) continue;
                 const glm::vec3 n =
                     glm::cross(mesh.vertices[b] - mesh.vertices[a], mesh.vertices[c] - mesh.vertices[a]);
-                vertices[a].normal += n;
-                vertices[b].normal += n;
-                vertices[c].normal += n;
+                uploadScratch[a].normal += n;
+                uploadScratch[b].normal += n;
+                uploadScratch[c].normal += n;
             }
         }
-    }
+        // Indices past the vertices would read outside the buffer: such a mesh draws nothing.
+        const bool indicesValid =
+            std::all_of(mesh.indices.begin(), mesh.indices.end(), [count](std::uint32_t i) { return i < count; });
+        if (!indicesValid)
+            Log::Warning("RenderSystem: mesh \"{}\" has indices past its vertices; not drawn", mesh.name);
 
-    static bool IndicesValid(const Mesh& mesh) {
-        const std::size_t count = mesh.vertices.size();
-        return std::all_of(mesh.indices.begin(), mesh.indices.end(), [count](std::uint32_t i) { return i < count; });
-    }
-
-    // Creates the mesh's vertex array: its vertex layout and the per-instance matrices.
-    void CreateVertexArray(GpuMesh& gpu) {
-        glGenVertexArrays(1, &gpu.vao);
-        glGenBuffers(1, &gpu.vbo);
-        glGenBuffers(1, &gpu.ibo);
+        if (gpu.vao == 0) {
+            glGenVertexArrays(1, &gpu.vao);
+            glGenBuffers(1, &gpu.vbo);
+            glGenBuffers(1, &gpu.ibo);
+        }
         glBindVertexArray(gpu.vao);
         glBindBuffer(GL_ARRAY_BUFFER, gpu.vbo);
+        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(count * sizeof(Vertex)), uploadScratch.data(),
+                     GL_STATIC_DRAW);
         glEnableVertexAttribArray(0);
         glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(Vertex), nullptr);
         glEnableVertexAttribArray(1);
@@ -526,42 +480,16 @@ struct RenderSystem::Impl {
         glVertexAttribPointer(3, 4, GL_UNSIGNED_SHORT, GL_TRUE, sizeof(Vertex),
                               reinterpret_cast<const void*>(offsetof(Vertex, color)));
         glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, gpu.ibo);
+        glBufferData(GL_ELEMENT_ARRAY_BUFFER,
+                     static_cast<GLsizeiptr>(indicesValid ? mesh.indices.size() * sizeof(std::uint32_t) : 0),
+                     mesh.indices.data(), GL_STATIC_DRAW);
+        gpu.indexCount = indicesValid ? static_cast<GLsizei>(mesh.indices.size()) : 0;
         glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer);
         for (GLuint i = 0; i < 7; ++i) {
             glEnableVertexAttribArray(MESH_INSTANCE_FIRST_LOCATION + i);
             glVertexAttribDivisor(MESH_INSTANCE_FIRST_LOCATION + i, 1);
         }
         glBindVertexArray(0);
-    }
-
-    // Fills the mesh's buffers, in place where they are big enough (so a mesh rebuilt often reuses its storage).
-    static void Fill(GpuMesh& gpu, const std::vector<Vertex>& vertices, const std::uint32_t* indices,
-                     std::size_t indexCount) {
-        glBindVertexArray(gpu.vao);
-        const auto fill = [](GLenum target, std::size_t& capacity, const void* data, std::size_t bytes) {
-            if (bytes > capacity || bytes < capacity / 4) {
-                capacity = bytes;
-                glBufferData(target, static_cast<GLsizeiptr>(bytes), data, GL_STATIC_DRAW);
-            } else if (bytes > 0) {
-                glBufferSubData(target, 0, static_cast<GLsizeiptr>(bytes), data);
-            }
-        };
-        glBindBuffer(GL_ARRAY_BUFFER, gpu.vbo);
-        fill(GL_ARRAY_BUFFER, gpu.vertexBytes, vertices.data(), vertices.size() * sizeof(Vertex));
-        fill(GL_ELEMENT_ARRAY_BUFFER, gpu.indexBytes, indices, indexCount * sizeof(std::uint32_t));
-        gpu.indexCount = static_cast<GLsizei>(indexCount);
-        glBindVertexArray(0);
-    }
-
-    void Upload(const Mesh& mesh, GpuMesh& gpu) {
-        uploadScratch.clear();
-        AppendVertices(mesh, uploadScratch);
-        // Indices past the vertices would read outside the buffer: such a mesh draws nothing.
-        const bool indicesValid = IndicesValid(mesh);
-        if (!indicesValid)
-            Log::Warning("RenderSystem: mesh \"{}\" has indices past its vertices; not drawn", mesh.name);
-        if (gpu.vao == 0) CreateVertexArray(gpu);
-        Fill(gpu, uploadScratch, mesh.indices.data(), indicesValid ? mesh.indices.size() : 0);
     }
 
     // The GPU copy of the mesh, uploaded on first use and again when its contents changed; checked once a frame.
@@ -649,9 +577,6 @@ struct RenderSystem::Impl {
         cameras.clear();
         items.clear();
         matrices.clear();
-        // Merged meshes are in world space already: they draw with this one.
-        matrices.push_back(Instance{glm::mat4(1.0f), glm::mat3(1.0f)});
-        statics.BeginFrame();
         particleSystems.clear();
         light = nullptr;
         static const Material defaultMaterial("Default", "Standard");
@@ -703,103 +628,15 @@ struct RenderSystem::Impl {
             const float scale = std::sqrt(std::max(
                 {glm::dot(linear[0], linear[0]), glm::dot(linear[1], linear[1]), glm::dot(linear[2], linear[2])}));
             const glm::vec3 centre = glm::vec3(model * glm::vec4(lastGpu->centre, 1.0f));
-            const bool mirrored = glm::determinant(linear) < 0.0f;
-            const auto index = static_cast<std::uint32_t>(items.size());
             items.push_back(Item{material, lastGpu, static_cast<std::uint32_t>(matrices.size()), object.layer(),
-                                 lastKind, lastTransparent, renderer.castShadows(), mirrored, centre,
-                                 lastGpu->radius * scale, scale});
+                                 lastKind, lastTransparent, renderer.castShadows(), glm::determinant(linear) < 0.0f,
+                                 centre, lastGpu->radius * scale, scale});
             matrices.push_back(Instance{model, glm::inverseTranspose(linear)});
-            const GpuMesh* merged = lastGpu->lowDetail != nullptr ? lastGpu->lowDetail : lastGpu;
-            StaticBatches::Key key;
-            key.material = material;
-            key.mesh = lastGpu;
-            key.mergedMesh = merged;
-            key.contents = lastGpu->fingerprint ^ (merged->fingerprint * 0x9e3779b97f4a7c15ull);
-            key.layer = object.layer();
-            key.flags = static_cast<std::uint32_t>(lastKind) | (mirrored ? 4u : 0u) |
-                        (renderer.castShadows() ? 8u : 0u) | (lastGpu->oneSided ? 16u : 0u);
-            // Transparent surfaces draw far to near one by one, so they stay out of merged meshes.
-            const bool eligible =
-                staticBatching && !lastTransparent && lastGpu->indexCount > 0 && merged->indexCount > 0;
-            items.back().slot = statics.Visit(&renderer, key, model, eligible, index);
         });
-        statics.EndVisits();
-        if (chunkMeshes.size() < statics.chunks().size()) chunkMeshes.resize(statics.chunks().size());
-        for (std::uint32_t chunk : statics.toBuild()) BuildChunk(chunk);
-        const auto renderers = static_cast<std::uint32_t>(items.size());
-        for (std::uint32_t i = 0; i < renderers; ++i) items[i].drawnBy = statics.DrawnBy(items[i].slot);
-        for (std::uint32_t c = 0; c < statics.chunks().size(); ++c) {
-            if (!statics.Drawn(c)) continue;
-            const StaticBatches::Chunk& chunk = statics.chunks()[c];
-            ChunkMesh& merged = chunkMeshes[c];
-            Item item{chunk.key.material,
-                      &merged.gpu,
-                      0,
-                      chunk.key.layer,
-                      static_cast<ShaderKind>(chunk.key.flags & 3u),
-                      false,
-                      (chunk.key.flags & 8u) != 0,
-                      (chunk.key.flags & 4u) != 0,
-                      merged.centre,
-                      merged.radius,
-                      1.0f};
-            item.chunk = static_cast<std::int32_t>(c);
-            item.instances = chunk.memberCount;
-            items.push_back(item);
-        }
         // Few cameras: an insertion sort keeps equal depths in scene order and allocates nothing.
         for (std::size_t i = 1; i < cameras.size(); ++i)
             for (std::size_t j = i; j > 0 && cameras[j]->depth() < cameras[j - 1]->depth(); --j)
                 std::swap(cameras[j], cameras[j - 1]);
-    }
-
-    // Merges a chunk's members, pre-transformed, into its mesh.
-    void BuildChunk(std::uint32_t c) {
-        const StaticBatches::Chunk& chunk = statics.chunks()[c];
-        ChunkMesh& merged = chunkMeshes[c];
-        uploadScratch.clear();
-        chunkIndices.clear();
-        glm::vec3 lo(std::numeric_limits<float>::max()), hi(-std::numeric_limits<float>::max());
-        merged.standIns = false;
-        merged.lowDetailFeature = 0.0f;
-        statics.ForEachMember(c, [&](std::uint32_t slot) {
-            const Item& item = items[statics.UserOf(slot)];
-            const GpuMesh* form = item.mesh->lowDetail != nullptr ? item.mesh->lowDetail : item.mesh;
-            const std::shared_ptr<const Mesh> source = form->source.lock();
-            if (!source || !IndicesValid(*source)) return;
-            merged.standIns = item.mesh->lowDetail != nullptr;
-            merged.lowDetailFeature = std::max(merged.lowDetailFeature, item.mesh->lowDetailFeature * item.scale);
-            const Instance& instance = matrices[item.matrix];
-            const auto first = static_cast<std::uint32_t>(uploadScratch.size());
-            AppendVertices(*source, uploadScratch);
-            for (std::size_t v = first; v < uploadScratch.size(); ++v) {
-                Vertex& vertex = uploadScratch[v];
-                vertex.position = glm::vec3(instance.model * glm::vec4(vertex.position, 1.0f));
-                vertex.normal = instance.normal * vertex.normal;
-                lo = glm::min(lo, vertex.position);
-                hi = glm::max(hi, vertex.position);
-            }
-            for (std::uint32_t index : source->indices) chunkIndices.push_back(first + index);
-            lo = glm::min(lo, item.centre - glm::vec3(item.radius));
-            hi = glm::max(hi, item.centre + glm::vec3(item.radius));
-        });
-        merged.centre = uploadScratch.empty() ? glm::vec3(0.0f) : (lo + hi) * 0.5f;
-        // A sphere holding every member's own sphere, so that a chunk seen far enough for stand-ins has every
-        // member so far.
-        float radius = 0.0f;
-        statics.ForEachMember(c, [&](std::uint32_t slot) {
-            const Item& item = items[statics.UserOf(slot)];
-            radius = std::max(radius, glm::length(item.centre - merged.centre) + item.radius);
-        });
-        for (const Vertex& vertex : uploadScratch)
-            radius = std::max(radius, glm::length(vertex.position - merged.centre));
-        merged.radius = radius;
-        merged.gpu.oneSided = (chunk.key.flags & 16u) != 0;
-        merged.gpu.fingerprint = ++chunkBuilds;
-        if (merged.gpu.vao == 0) CreateVertexArray(merged.gpu);
-        Fill(merged.gpu, uploadScratch, chunkIndices.data(), chunkIndices.size());
-        statics.Built(c);
-        ++stats.staticBatchRebuilds;
     }
 
     // What a pass sees: its clip volume, its eye and how many pixels a metre covers at a distance along its view.
@@ -860,24 +697,8 @@ struct RenderSystem::Impl {
     // The entries and batches of the items the view sees, appended to this frame's lists.
     Pass BuildPass(const View& view) {
         const auto first = static_cast<std::uint32_t>(entries.size());
-        // A chunk's merged mesh holds its members' stand-ins: it draws for them where all of them would be drawn so
-        // (the nearest point of its sphere far enough), and always in the shadow map; elsewhere they draw one by one.
-        chunkInView.assign(chunkMeshes.size(), 0);
-        for (const Item& item : items) {
-            if (item.chunk == StaticBatches::NONE) continue;
-            const ChunkMesh& merged = chunkMeshes[static_cast<std::size_t>(item.chunk)];
-            bool use = view.shadow || !merged.standIns;
-            if (!use) {
-                const float depth = glm::dot(item.centre - view.eye, view.forward);
-                const float distance = view.orthographic ? 1.0f : std::max(depth - item.radius, 1e-3f);
-                use = merged.lowDetailFeature * view.pixelsPerMetre / distance < LOW_DETAIL_PIXELS;
-            }
-            chunkInView[static_cast<std::size_t>(item.chunk)] = use ? 1 : 0;
-        }
         for (std::uint32_t i = 0; i < items.size(); ++i) {
             const Item& item = items[i];
-            if (item.drawnBy != StaticBatches::NONE && chunkInView[static_cast<std::size_t>(item.drawnBy)]) continue;
-            if (item.chunk != StaticBatches::NONE && !chunkInView[static_cast<std::size_t>(item.chunk)]) continue;
             if ((view.mask & (1u << item.layer)) == 0 || item.mesh->indexCount == 0) continue;
             if (view.shadow && (!item.castShadows || item.transparent)) continue;
             bool outside = false;
@@ -944,8 +765,6 @@ struct RenderSystem::Impl {
 
     void BindInstances(const Batch& batch) {
         glBindVertexArray(batch.mesh->vao);
-        // Merged meshes draw with programs that read no instance matrices.
-        if (batch.item->chunk != StaticBatches::NONE) return;
         glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer);
         const std::size_t base = static_cast<std::size_t>(batch.first) * sizeof(Instance);
         for (GLuint column = 0; column < 4; ++column)
@@ -1031,17 +850,12 @@ struct RenderSystem::Impl {
         glBindFramebuffer(GL_FRAMEBUFFER, shadowFbo);
         glViewport(0, 0, SHADOW_MAP_SIZE, SHADOW_MAP_SIZE);
         glClear(GL_DEPTH_BUFFER_BIT);
-        glUseProgram(shadowWorldProgram);
-        glUniformMatrix4fv(shadowWorldViewProjection, 1, GL_FALSE, glm::value_ptr(lightViewProjection));
         glUseProgram(shadowProgram);
         glUniformMatrix4fv(shadowViewProjection, 1, GL_FALSE, glm::value_ptr(lightViewProjection));
-        GLuint bound = shadowProgram;
         glEnable(GL_POLYGON_OFFSET_FILL);
         glPolygonOffset(1.5f, 4.0f);
         for (std::uint32_t b = pass.firstBatch; b < pass.firstBatch + pass.batchCount; ++b) {
             const Batch& batch = batches[b];
-            const GLuint program = batch.item->chunk != StaticBatches::NONE ? shadowWorldProgram : shadowProgram;
-            if (program != bound) glUseProgram(bound = program);
             SetFaceCulling(batch);
             BindInstances(batch);
             glDrawElementsInstanced(GL_TRIANGLES, batch.mesh->indexCount, GL_UNSIGNED_INT, nullptr,
@@ -1053,26 +867,23 @@ struct RenderSystem::Impl {
     }
 
     void DrawBatches(const Pass& pass, bool transparent) {
-        GLuint bound = 0;
         for (std::uint32_t b = pass.firstBatch; b < pass.firstBatch + pass.batchCount; ++b) {
             const Batch& batch = batches[b];
             const Item& item = *batch.item;
             if (item.transparent != transparent) continue;
-            const MeshProgram& program = item.chunk != StaticBatches::NONE ? worldProgram : meshProgram;
-            if (program.id != bound) glUseProgram(bound = program.id);
             const Material& material = *item.material;
             // Meshes that bake their final colours (the generated skins) are not tinted by the main colour again.
             const bool baked = material.GetFloat(BAKED_COLORS) > 0.5f;
             const glm::vec4 color =
                 baked ? glm::vec4(1.0f, 1.0f, 1.0f, material.color().a) : ToLinear(material.color());
-            glUniform4fv(program.color, 1, glm::value_ptr(color));
+            glUniform4fv(meshProgram.color, 1, glm::value_ptr(color));
             const glm::vec4 accent = ToLinear(material.GetColor(ACCENT_COLOR, material.color()));
-            glUniform4fv(program.accentColor, 1, glm::value_ptr(accent));
-            glUniform1f(program.pattern, material.GetFloat(PATTERN));
-            glUniform1f(program.bevel, material.GetFloat(BEVEL));
-            glUniform1i(program.lit, item.kind == ShaderKind::Standard ? 1 : 0);
+            glUniform4fv(meshProgram.accentColor, 1, glm::value_ptr(accent));
+            glUniform1f(meshProgram.pattern, material.GetFloat(PATTERN));
+            glUniform1f(meshProgram.bevel, material.GetFloat(BEVEL));
+            glUniform1i(meshProgram.lit, item.kind == ShaderKind::Standard ? 1 : 0);
             const GLuint texture = TextureFor(material.mainTexture());
-            glUniform1i(program.textured, texture != whiteTexture ? 1 : 0);
+            glUniform1i(meshProgram.textured, texture != whiteTexture ? 1 : 0);
             glActiveTexture(GL_TEXTURE0 + MAIN_TEXTURE_UNIT);
             glBindTexture(GL_TEXTURE_2D, texture);
             SetFaceCulling(batch);
@@ -1080,12 +891,7 @@ struct RenderSystem::Impl {
             glDrawElementsInstanced(GL_TRIANGLES, batch.mesh->indexCount, GL_UNSIGNED_INT, nullptr,
                                     static_cast<GLsizei>(batch.count));
             ++stats.meshDrawCalls;
-            if (item.chunk != StaticBatches::NONE) {
-                ++stats.staticBatches;
-                stats.meshInstances += static_cast<int>(item.instances);
-            } else {
-                stats.meshInstances += static_cast<int>(batch.count);
-            }
+            stats.meshInstances += static_cast<int>(batch.count);
         }
         glDisable(GL_CULL_FACE);
     }
@@ -1222,36 +1028,32 @@ struct RenderSystem::Impl {
             glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
         }
 
+        glUseProgram(meshProgram.id);
+        glUniform1i(meshProgram.mainTexture, static_cast<GLint>(MAIN_TEXTURE_UNIT));
+        glUniform1i(meshProgram.shadowMap, static_cast<GLint>(SHADOW_TEXTURE_UNIT));
         glActiveTexture(GL_TEXTURE0 + SHADOW_TEXTURE_UNIT);
         glBindTexture(GL_TEXTURE_2D, shadowTexture);
+        glUniformMatrix4fv(meshProgram.lightViewProjection, 1, GL_FALSE, glm::value_ptr(lightViewProjection));
+        glUniform1f(meshProgram.normalOffset, texelWorld * 1.5f);
+        glUniform1i(meshProgram.shadows, drawShadows ? 1 : 0);
+        glUniform2f(meshProgram.shadowTexel, 1.0f / SHADOW_MAP_SIZE, 1.0f / SHADOW_MAP_SIZE);
+        glUniform1f(meshProgram.shadowStrength, shadowStrength);
         const glm::vec3 toLight = -direction;
+        glUniform3fv(meshProgram.toLight, 1, glm::value_ptr(toLight));
         const glm::vec4 linearLight = ToLinear(lightColor) * intensity;
+        glUniform3f(meshProgram.lightColor, linearLight.r, linearLight.g, linearLight.b);
         const glm::vec4 linearAmbient = ToLinear(ambient);
-        for (const MeshProgram* program : {&worldProgram, &meshProgram}) {
-            glUseProgram(program->id);
-            glUniform1i(program->mainTexture, static_cast<GLint>(MAIN_TEXTURE_UNIT));
-            glUniform1i(program->shadowMap, static_cast<GLint>(SHADOW_TEXTURE_UNIT));
-            glUniformMatrix4fv(program->lightViewProjection, 1, GL_FALSE, glm::value_ptr(lightViewProjection));
-            glUniform1f(program->normalOffset, texelWorld * 1.5f);
-            glUniform1i(program->shadows, drawShadows ? 1 : 0);
-            glUniform2f(program->shadowTexel, 1.0f / SHADOW_MAP_SIZE, 1.0f / SHADOW_MAP_SIZE);
-            glUniform1f(program->shadowStrength, shadowStrength);
-            glUniform3fv(program->toLight, 1, glm::value_ptr(toLight));
-            glUniform3f(program->lightColor, linearLight.r, linearLight.g, linearLight.b);
-            glUniform3f(program->ambient, linearAmbient.r, linearAmbient.g, linearAmbient.b);
-        }
+        glUniform3f(meshProgram.ambient, linearAmbient.r, linearAmbient.g, linearAmbient.b);
 
         for (std::size_t c = 0; c < cameras.size(); ++c) {
             const Camera* camera = cameras[c];
             Clear(*camera);
             const glm::mat4 viewProjection = camera->worldToProjectionMatrix();
             const std::uint32_t mask = camera->cullingMask();
+            glUseProgram(meshProgram.id);
+            glUniformMatrix4fv(meshProgram.viewProjection, 1, GL_FALSE, glm::value_ptr(viewProjection));
             const glm::vec3 eye = camera->transform().position();
-            for (const MeshProgram* program : {&worldProgram, &meshProgram}) {
-                glUseProgram(program->id);
-                glUniformMatrix4fv(program->viewProjection, 1, GL_FALSE, glm::value_ptr(viewProjection));
-                glUniform3fv(program->cameraPosition, 1, glm::value_ptr(eye));
-            }
+            glUniform3fv(meshProgram.cameraPosition, 1, glm::value_ptr(eye));
             DrawBatches(cameraPasses[c], false);
             DrawParticles(*camera, viewProjection, mask);
             glUseProgram(meshProgram.id);
@@ -1357,14 +1159,6 @@ float RenderSystem::shadowDistance() const noexcept {
 void RenderSystem::setShadowDistance(float distance) {
     if (!(distance > 0.0f) || !std::isfinite(distance)) throw ArgumentOutOfRangeError("distance", "must be positive");
     _impl->shadowDistance = distance;
-}
-
-bool RenderSystem::staticBatching() const noexcept {
-    return _impl->staticBatching;
-}
-
-void RenderSystem::setStaticBatching(bool enabled) noexcept {
-    _impl->staticBatching = enabled;
 }
 
 const RenderSystem::FrameStats& RenderSystem::lastFrameStats() const noexcept {

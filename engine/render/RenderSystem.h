@@ -40,10 +40,6 @@ public:
         bool shadowMapReused = false;
         bool shadowMapLagging = false;
         int particles = 0;
-        // Merged meshes of still renderers drawn over all cameras (each counted in meshDrawCalls too, its members in
-        // meshInstances), and how many of them were rebuilt this frame.
-        int staticBatches = 0;
-        int staticBatchRebuilds = 0;
     };
 
     // Adds the renderer to the engine (once: a second call answers the first one). The context must outlive the
@@ -74,11 +70,6 @@ public:
     // ArgumentOutOfRangeError("distance").
     float shadowDistance() const noexcept;
     void setShadowDistance(float distance);
-
-    // Whether renderers that stay still draw from merged meshes of their neighbours alike (off by default; the
-    // picture is the same either way).
-    bool staticBatching() const noexcept;
-    void setStaticBatching(bool enabled) noexcept;
 
     const FrameStats& lastFrameStats() const noexcept;
     // GPU meshes held (one per live engine::Mesh drawn).
