@@ -26,17 +26,19 @@ bool IsBlank(std::string_view text) {
 std::optional<PlayerFacade::Settings> PlayerFacade::Settings::FromJSON(std::string_view json) {
     if (IsBlank(json) || json == "{}") return std::nullopt;
 
-    nlohmann::json parsed;
-    try {
-        parsed = engine::resources::ParseBoundedJson(json);
-    } catch (const engine::resources::JsonTooDeepError& error) {
-        engine::Log::Error("PlayerFacade.Settings: the remote player settings {}", error.what());
-        return std::nullopt;
-    } catch (const nlohmann::json::exception& error) {
-        // The parser's message says where and why the text broke, which the text alone does not.
-        engine::Log::Error("PlayerFacade.Settings: cannot parse the remote player settings: {}", error.what());
+    // Parsed without exceptions: most remote texts that go wrong are refused here, and a refusal should cost little.
+    using Fault = engine::resources::BoundedJsonParse::Fault;
+    engine::resources::BoundedJsonParse bounded = engine::resources::TryParseBoundedJson(json);
+    if (bounded.fault == Fault::TooDeep) {
+        engine::Log::Error("PlayerFacade.Settings: the remote player settings {}", bounded.error);
         return std::nullopt;
     }
+    if (bounded.fault == Fault::Malformed) {
+        // The parser's message says where and why the text broke, which the text alone does not.
+        engine::Log::Error("PlayerFacade.Settings: cannot parse the remote player settings: {}", bounded.error);
+        return std::nullopt;
+    }
+    const nlohmann::json& parsed = bounded.value;
     if (!parsed.is_object()) {
         engine::Log::Error("PlayerFacade.Settings: the remote player settings are not a JSON object: {}", json);
         return std::nullopt;

@@ -128,7 +128,7 @@ TEST(CommandLineTest, BadCommandLinesExitWithTheUsageAndLeaveTheDataFolderAlone)
         {"--levels", "many"},  {"--levels", "0"},      {"--levels", "3.5"},
         {"--seed", "-3"},      {"--seed", "x"},        {"--ads", "sometimes"},
         {"--mistakes", "1.5"}, {"--mistakes", "-0.1"}, {"--mistakes", "often"},
-        {"--frames", "0"},
+        {"--mistakes", "nan"}, {"--frames", "0"},
     };
     for (const std::vector<std::string>& bad : cases) {
         const std::string shown = bad.front() + (bad.size() > 1 ? " " + bad[1] : "");
