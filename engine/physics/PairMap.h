@@ -1,6 +1,7 @@
 #pragma once
 // Contact state per body pair for a PhysicsWorld, keyed by the two body slots. Header-only: it sits on the contact
 // callbacks' hot path.
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <glm/vec3.hpp>
@@ -18,13 +19,17 @@ struct PairEntry {
     int stayIndex = -1;
     std::uint64_t enteredStep = 0;
     std::size_t keyIndex = 0;  // slot in PairMap's key list
+    // Neighbours in the lists of the pair's two bodies (index 0: the lower slot's list, 1: the higher's); 0 ends.
+    std::uint64_t next[2] = {0, 0};
+    std::uint64_t prev[2] = {0, 0};
     glm::vec3 point{0.0f};
     glm::vec3 normal{0.0f};  // on the higher slot, pointing towards the lower one
     glm::vec3 relativeVelocity{0.0f};
 };
 
 // Open-addressing map from a body pair to its contact state, with a dense list of its keys so a walk over the
-// pairs costs their number, not the table's size; no allocation once grown.
+// pairs costs their number, not the table's size, and a list per body so finding one body's pairs costs that
+// body's pairs, not every pair held; no allocation once grown.
 class PairMap {
 public:
     PairMap() {
@@ -53,6 +58,7 @@ public:
         _entries[i].keyIndex = _keys.size();
         _keys.push_back(key);
         ++_count;
+        Link(_entries[i]);
         return _entries[i];
     }
 
@@ -64,6 +70,7 @@ public:
             if (_entries[i].key == 0) return;
             i = (i + 1) & mask;
         }
+        Unlink(_entries[i]);
         const std::size_t listed = _entries[i].keyIndex;
         const std::uint64_t last = _keys.back();
         _keys[listed] = last;
@@ -87,9 +94,21 @@ public:
 
     const std::vector<std::uint64_t>& keys() const { return _keys; }
 
-    void Reserve(std::size_t pairs) {
+    // Appends the keys of the body's pairs to `out`, in the order keys() lists them.
+    void AppendKeysOf(std::uint32_t body, std::vector<std::uint64_t>& out) {
+        const std::size_t first = out.size();
+        for (std::uint64_t key = Head(body); key != 0;) {
+            out.push_back(key);
+            key = Find(key)->next[SideOf(key, body)];
+        }
+        std::sort(out.begin() + static_cast<std::ptrdiff_t>(first), out.end(),
+                  [this](std::uint64_t a, std::uint64_t b) { return Find(a)->keyIndex < Find(b)->keyIndex; });
+    }
+
+    void Reserve(std::size_t pairs, std::size_t bodies = 0) {
         while (pairs * 2 > _entries.size()) Grow();
         _keys.reserve(pairs);
+        if (bodies > _heads.size()) _heads.resize(bodies, 0);
     }
 
 private:
@@ -99,6 +118,37 @@ private:
         key ^= key >> 33;
         return static_cast<std::size_t>(key) & (_entries.size() - 1);
     }
+    static std::uint32_t BodyOf(std::uint64_t key, int side) {
+        return side == 0 ? std::uint32_t(key >> 32) : std::uint32_t(key & 0xffffffffu);
+    }
+    static int SideOf(std::uint64_t key, std::uint32_t body) { return BodyOf(key, 0) == body ? 0 : 1; }
+    // Sides of a pair that have a list of their own (a body paired with itself is listed once).
+    static int Sides(std::uint64_t key) { return BodyOf(key, 0) == BodyOf(key, 1) ? 1 : 2; }
+    std::uint64_t Head(std::uint32_t body) const { return body < _heads.size() ? _heads[body] : 0; }
+
+    void Link(PairEntry& e) {
+        for (int side = 0; side < Sides(e.key); ++side) {
+            const std::uint32_t body = BodyOf(e.key, side);
+            if (body >= _heads.size()) _heads.resize(std::max<std::size_t>(body + 1, _heads.size() * 2), 0);
+            const std::uint64_t head = _heads[body];
+            e.next[side] = head;
+            e.prev[side] = 0;
+            if (head != 0) Find(head)->prev[SideOf(head, body)] = e.key;
+            _heads[body] = e.key;
+        }
+    }
+    void Unlink(const PairEntry& e) {
+        for (int side = 0; side < Sides(e.key); ++side) {
+            const std::uint32_t body = BodyOf(e.key, side);
+            if (e.prev[side] != 0) {
+                Find(e.prev[side])->next[SideOf(e.prev[side], body)] = e.next[side];
+            } else {
+                _heads[body] = e.next[side];
+            }
+            if (e.next[side] != 0) Find(e.next[side])->prev[SideOf(e.next[side], body)] = e.prev[side];
+        }
+    }
+
     void Grow() {
         std::vector<PairEntry> old(_entries.size() * 2);
         old.swap(_entries);
@@ -112,6 +162,7 @@ private:
 
     std::vector<PairEntry> _entries;
     std::vector<std::uint64_t> _keys;
+    std::vector<std::uint64_t> _heads;  // per body slot: the key of its first pair, 0 for none
     std::size_t _count = 0;
 };
 

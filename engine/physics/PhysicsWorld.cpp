@@ -541,13 +541,14 @@ void PhysicsWorld::Prewarm() {
     Impl& w = *_impl;
     w.world->updateAabbs();
     w.world->computeOverlappingPairs();
-    w.pairs.Reserve(w.bodies.size() * 4);
+    w.pairs.Reserve(w.bodies.size() * 4, w.bodies.size());
     w.dirty.reserve(w.bodies.size() * 4);
     w.events.reserve(w.bodies.size() * 4);
     w.stays.reserve(w.bodies.size());
     w.leaving.reserve(w.bodies.size());
     w.dropScratch.reserve(w.bodies.size() * 4);
     w.live.reserve(w.bodies.size());
+    w.freeSlots.reserve(w.bodies.size());
     w.settling.reserve(w.bodies.size());
     w.resting.reserve(w.bodies.size());
     w.moved.reserve(w.bodies.size());

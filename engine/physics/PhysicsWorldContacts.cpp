@@ -9,8 +9,7 @@ using detail::ToGlm;
 
 void PhysicsWorld::Impl::DropPairsOf(std::uint32_t index) {
     dropScratch.clear();
-    for (std::uint64_t key : pairs.keys())
-        if (std::uint32_t(key >> 32) == index || std::uint32_t(key & 0xffffffffu) == index) dropScratch.push_back(key);
+    pairs.AppendKeysOf(index, dropScratch);
     for (std::uint64_t key : dropScratch) {
         if (PairEntry* e = pairs.Find(key); e && e->stayIndex >= 0) RemoveStay(*e);
         pairs.Erase(key);
