@@ -61,15 +61,13 @@ std::optional<nlohmann::json> SaveStore::Load(std::string_view key) const {
     const std::filesystem::path file = FileOf(key);
     const std::optional<std::string> text = AtomicFile::Read(file);
     if (!text) return std::nullopt;
-    try {
-        return resources::ParseBoundedJson(*text);
-    } catch (const resources::JsonTooDeepError& error) {
-        Reject(key, error.what());
-        return std::nullopt;
-    } catch (const nlohmann::json::exception& error) {
-        Reject(key, error.what());
+    // Parsed without exceptions: an unreadable entry is an expected outcome here, not an exceptional one.
+    resources::BoundedJsonParse parse = resources::TryParseBoundedJson(*text);
+    if (parse.fault != resources::BoundedJsonParse::Fault::None) {
+        Reject(key, parse.error);
         return std::nullopt;
     }
+    return std::move(parse.value);
 }
 
 bool SaveStore::Delete(std::string_view key) const {

@@ -51,31 +51,27 @@ StoredSettings::Values& StoredSettings::values() const {
     const std::optional<std::string> text = AtomicFile::Read(path);
     if (!text) return *_values;
     std::string problem;
-    try {
-        const nlohmann::json json = resources::ParseBoundedJson(*text);
-        if (!json.is_object()) {
-            problem = "not a JSON object";
-        } else {
-            // One value of the wrong type costs only that setting: the readable ones are kept.
-            for (const auto& [key, value] : json.items()) {
-                if (value.is_string()) {
-                    _values->emplace(key, value.get<std::string>());
-                } else {
-                    if (!problem.empty()) problem += ", ";
-                    problem += "the value of '" + key + "' is not text";
-                }
-            }
-            if (!problem.empty()) {
-                const std::optional<std::filesystem::path> aside = AtomicFile::SetAside(path);
-                Log::Error("Unreadable settings in {} ({}); kept the file as {}, those settings start fresh",
-                           path.string(), problem, aside ? aside->string() : std::string("(could not move it)"));
-                return *_values;
+    const resources::BoundedJsonParse parse = resources::TryParseBoundedJson(*text);
+    if (parse.fault != resources::BoundedJsonParse::Fault::None) {
+        problem = parse.error;
+    } else if (!parse.value.is_object()) {
+        problem = "not a JSON object";
+    } else {
+        // One value of the wrong type costs only that setting: the readable ones are kept.
+        for (const auto& [key, value] : parse.value.items()) {
+            if (value.is_string()) {
+                _values->emplace(key, value.get<std::string>());
+            } else {
+                if (!problem.empty()) problem += ", ";
+                problem += "the value of '" + key + "' is not text";
             }
         }
-    } catch (const nlohmann::json::exception& error) {
-        problem = error.what();
-    } catch (const resources::JsonTooDeepError& error) {
-        problem = error.what();
+        if (!problem.empty()) {
+            const std::optional<std::filesystem::path> aside = AtomicFile::SetAside(path);
+            Log::Error("Unreadable settings in {} ({}); kept the file as {}, those settings start fresh", path.string(),
+                       problem, aside ? aside->string() : std::string("(could not move it)"));
+            return *_values;
+        }
     }
     if (problem.empty()) return *_values;
     _values->clear();
