@@ -1,157 +1,258 @@
 #include "game/app/CommandLine.h"
 
-#include <CLI/CLI.hpp>
+#include <charconv>
 #include <cmath>
-#include <vector>
-
-#include "platform/AdsKit.h"
+#include <limits>
+#include <string_view>
 
 namespace clackway {
 
 namespace {
 
-// The parser, built once per thread and reused: building it (fourteen options, their checks and names) cost far more
-// than a parse, and the usage text more still.
-class Parser {
-public:
-    Parser() {
-        app.add_option("--data-dir", dataDir,
-                       "Keep saved progress and the log in DIR (default: CLACKWAY_DATA_DIR, else the XDG data folder, "
-                       "~/.local/share/clackway)")
-            ->type_name("DIR");
-        app.add_flag("--headless", bound.headless,
-                     "Run without a window, stepping frames as fast as the machine allows");
-        app.add_flag("--autoplay", bound.autoplay, "Let the built-in player play through the levels");
-        app.add_flag("--quit-after-autoplay", bound.quitAfterAutoplay,
-                     "With --autoplay in the window: close it when the autoplay's run is over, with its exit code");
-        app.add_option("--levels", bound.levels, "Levels the autoplay clears before it stops")
-            ->check(CLI::Range(1, 100000))
-            ->type_name("N");
-        app.add_option("--seed", bound.seed, "Seed of the game's and the autoplay's random numbers")->type_name("S");
-        app.add_option("--ads", bound.ads,
-                       "Advert behaviour: ready (default), never, fail or skip (or CLACKWAY_ADS); rotate: the autoplay "
-                       "takes the four in turn, one attempt each")
-            ->check(CLI::IsMember({"ready", "never", "fail", "skip", "rotate"}))
-            ->type_name("MODE");
-        app.add_option("--mistakes", bound.mistakes, "Chance per attempt that the autoplay crashes or falls on purpose")
-            ->check(CLI::Range(0.0f, 1.0f))
-            // The range check lets "nan" through (no comparison with it holds), which is no chance at all.
-            ->check(CLI::Validator(
-                [](std::string& text) {
-                    float value = 0.0f;
-                    if (CLI::detail::lexical_cast(text, value) && std::isnan(value))
-                        return "Value " + text + " not in range 0.000000 to 1.000000";
-                    return std::string();
-                },
-                ""))
-            ->type_name("P");
-        app.add_flag("--stats", bound.stats, "With --autoplay: print the resident memory every hundred cleared levels");
-        app.add_option("--record", record, "Write what the run needs to be repeated exactly to FILE")
-            ->type_name("FILE");
-        app.add_option("--replay", replay, "Play back a run recorded with --record, headless or in the window")
-            ->type_name("FILE");
-        app.add_option("--screenshot", screenshot,
-                       "Render the run for --frames frames and write the last one to PATH (PNG)")
-            ->type_name("PATH");
-        app.add_option("--audio-out", audioOut, "Write the sound mix to FILE (WAV) instead of playing it")
-            ->type_name("FILE");
-        app.add_option("--frames", bound.frames,
-                       "Frames a headless run without --autoplay lasts, or before a screenshot")
-            ->check(CLI::Range(std::int64_t{1}, std::int64_t{1} << 40))
-            ->type_name("N");
-    }
-    Parser(const Parser&) = delete;
-    Parser& operator=(const Parser&) = delete;
+// Reads an option's value into the command line; returns what is wrong with it, or nothing.
+using Reader = std::optional<std::string> (*)(std::string_view value, CommandLine& line);
 
-    // The usage text, the same for every parse.
-    const std::string& usage() {
-        if (_usage.empty()) _usage = app.help();
-        return _usage;
-    }
-
-    // Forgets a parse: the options' results and the values they wrote, their memory too, so that a parse frees all
-    // it took (the fuzzer's leak check runs on every input that ends with more allocations than it started with).
-    void Reset() {
-        app.Reset();
-        bound = CommandLine{};
-        for (std::string* text : {&bound.ads, &dataDir, &record, &replay, &screenshot, &audioOut})
-            std::string().swap(*text);
-    }
-
-    // CLI::App keeps the order of what it parsed across parses; a parser used again must drop it.
-    class App : public CLI::App {
-    public:
-        using CLI::App::App;
-        void Reset() {
-            parse_order_.clear();
-            clear();
-        }
-    };
-
-    App app{"Clackway: steer a domino, lay a trail, topple the line.", "clackway"};
-    // What the options write into; copied out after each parse.
-    CommandLine bound;
-    std::string dataDir;
-    std::string record;
-    std::string replay;
-    std::string screenshot;
-    std::string audioOut;
-
-private:
-    std::string _usage;
+// One option: its name, the name of its value in the usage text (empty for a flag), its help, and its reader.
+struct Option {
+    std::string_view name;
+    std::string_view value;
+    std::string_view help;
+    Reader read;
 };
+
+// A whole decimal number in [min, max], or nothing.
+template <typename Number>
+std::optional<Number> WholeNumber(std::string_view text, Number min, Number max) {
+    Number number{};
+    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), number);
+    if (error != std::errc{} || end != text.data() + text.size() || number < min || number > max) return std::nullopt;
+    return number;
+}
+
+std::string Refused(std::string_view name, std::string_view value, std::string_view wanted) {
+    std::string why(name);
+    why.append(": '").append(value).append("' is not ").append(wanted);
+    return why;
+}
+
+constexpr std::int64_t MAX_FRAMES = std::int64_t{1} << 40;
+
+// The options in the order the usage text lists them. Flags come with an empty value name and ignore the value.
+constexpr Option OPTIONS[] = {
+    {"--data-dir", "DIR",
+     "Keep saved progress and the log in DIR (default: CLACKWAY_DATA_DIR, else the XDG data folder, "
+     "~/.local/share/clackway)",
+     [](std::string_view value, CommandLine& line) -> std::optional<std::string> {
+         if (value.empty()) return "--data-dir: the folder's name is empty";
+         line.dataDir = std::string(value);
+         return std::nullopt;
+     }},
+    {"--headless", "", "Run without a window, stepping frames as fast as the machine allows",
+     [](std::string_view, CommandLine& line) -> std::optional<std::string> {
+         line.headless = true;
+         return std::nullopt;
+     }},
+    {"--autoplay", "", "Let the built-in player play through the levels",
+     [](std::string_view, CommandLine& line) -> std::optional<std::string> {
+         line.autoplay = true;
+         return std::nullopt;
+     }},
+    {"--quit-after-autoplay", "",
+     "With --autoplay in the window: close it when the autoplay's run is over, with its exit code",
+     [](std::string_view, CommandLine& line) -> std::optional<std::string> {
+         line.quitAfterAutoplay = true;
+         return std::nullopt;
+     }},
+    {"--levels", "N", "Levels the autoplay clears before it stops (1 to 100000; default 3)",
+     [](std::string_view value, CommandLine& line) -> std::optional<std::string> {
+         const auto levels = WholeNumber<std::int32_t>(value, 1, 100000);
+         if (!levels) return Refused("--levels", value, "a whole number from 1 to 100000");
+         line.levels = *levels;
+         return std::nullopt;
+     }},
+    {"--seed", "S", "Seed of the game's and the autoplay's random numbers (0 to 4294967295; default 1)",
+     [](std::string_view value, CommandLine& line) -> std::optional<std::string> {
+         const auto seed = WholeNumber<std::uint32_t>(value, 0, std::numeric_limits<std::uint32_t>::max());
+         if (!seed) return Refused("--seed", value, "a whole number from 0 to 4294967295");
+         line.seed = *seed;
+         return std::nullopt;
+     }},
+    {"--ads", "MODE",
+     "Advert behaviour: ready (default), never, fail or skip (or CLACKWAY_ADS); rotate: the autoplay takes the four "
+     "in turn, one attempt each",
+     [](std::string_view value, CommandLine& line) -> std::optional<std::string> {
+         for (std::string_view mode : {"ready", "never", "fail", "skip", "rotate"}) {
+             if (value == mode) {
+                 line.ads = std::string(value);
+                 return std::nullopt;
+             }
+         }
+         return Refused("--ads", value, "one of ready, never, fail, skip, rotate");
+     }},
+    {"--mistakes", "P", "Chance per attempt that the autoplay crashes or falls on purpose (0 to 1; default 0)",
+     [](std::string_view value, CommandLine& line) -> std::optional<std::string> {
+         float chance = 0.0f;
+         const auto [end, error] = std::from_chars(value.data(), value.data() + value.size(), chance);
+         // "nan" parses, and no comparison with it holds: it is refused like any value out of range.
+         if (error != std::errc{} || end != value.data() + value.size() || !(chance >= 0.0f && chance <= 1.0f))
+             return Refused("--mistakes", value, "a number from 0 to 1");
+         line.mistakes = chance;
+         return std::nullopt;
+     }},
+    {"--stats", "", "With --autoplay: print the resident memory every hundred cleared levels",
+     [](std::string_view, CommandLine& line) -> std::optional<std::string> {
+         line.stats = true;
+         return std::nullopt;
+     }},
+    {"--record", "FILE", "Write what the run needs to be repeated exactly to FILE",
+     [](std::string_view value, CommandLine& line) -> std::optional<std::string> {
+         if (value.empty()) return "--record: the file's name is empty";
+         line.record = std::string(value);
+         return std::nullopt;
+     }},
+    {"--replay", "FILE", "Play back a run recorded with --record, headless or in the window",
+     [](std::string_view value, CommandLine& line) -> std::optional<std::string> {
+         if (value.empty()) return "--replay: the file's name is empty";
+         line.replay = std::string(value);
+         return std::nullopt;
+     }},
+    {"--screenshot", "PATH", "Render the run for --frames frames and write the last one to PATH (PNG)",
+     [](std::string_view value, CommandLine& line) -> std::optional<std::string> {
+         if (value.empty()) return "--screenshot: the file's name is empty";
+         line.screenshot = std::string(value);
+         return std::nullopt;
+     }},
+    {"--audio-out", "FILE", "Write the sound mix to FILE (WAV) instead of playing it",
+     [](std::string_view value, CommandLine& line) -> std::optional<std::string> {
+         if (value.empty()) return "--audio-out: the file's name is empty";
+         line.audioOut = std::string(value);
+         return std::nullopt;
+     }},
+    {"--frames", "N", "Frames a headless run without --autoplay lasts, or before a screenshot (default 600)",
+     [](std::string_view value, CommandLine& line) -> std::optional<std::string> {
+         const auto frames = WholeNumber<std::int64_t>(value, 1, MAX_FRAMES);
+         if (!frames) return Refused("--frames", value, "a whole number from 1 to 1099511627776");
+         line.frames = *frames;
+         return std::nullopt;
+     }},
+};
+
+constexpr std::size_t OPTION_COUNT = std::size(OPTIONS);
+
+const Option* Find(std::string_view name) {
+    for (const Option& option : OPTIONS)
+        if (option.name == name) return &option;
+    return nullptr;
+}
+
+bool IsHelp(std::string_view arg) {
+    return arg == "-h" || arg == "--help";
+}
+
+// Appends `text` broken at spaces into lines no wider than `width`, each after `indent` spaces but the first.
+void AppendWrapped(std::string& out, std::string_view text, std::size_t indent, std::size_t width) {
+    std::size_t column = indent;
+    bool first = true;
+    while (!text.empty()) {
+        const std::size_t space = text.find(' ');
+        const std::string_view word = text.substr(0, space);
+        text = space == std::string_view::npos ? std::string_view{} : text.substr(space + 1);
+        if (!first && column + 1 + word.size() > width) {
+            out.append("\n").append(indent, ' ');
+            column = indent;
+        } else if (!first) {
+            out += ' ';
+            ++column;
+        }
+        out.append(word);
+        column += word.size();
+        first = false;
+    }
+    out += '\n';
+}
+
+std::string BuildUsage() {
+    constexpr std::size_t HELP_COLUMN = 28;
+    constexpr std::size_t WIDTH = 80;
+    std::string text =
+        "Clackway: steer a domino, lay a trail, topple the line.\n"
+        "Usage: clackway [OPTIONS]\n\n"
+        "Options:\n";
+    const auto line = [&text](std::string_view shown, std::string_view help) {
+        text.append("  ").append(shown);
+        const std::size_t used = 2 + shown.size();
+        if (used + 2 > HELP_COLUMN)
+            text.append("\n").append(HELP_COLUMN, ' ');
+        else
+            text.append(HELP_COLUMN - used, ' ');
+        AppendWrapped(text, help, HELP_COLUMN, WIDTH);
+    };
+    line("-h, --help", "Print this help message and exit");
+    for (const Option& option : OPTIONS) {
+        std::string shown(option.name);
+        if (!option.value.empty()) shown.append(" ").append(option.value);
+        line(shown, option.help);
+    }
+    return text;
+}
 
 }  // namespace
 
-CommandLine CommandLine::Parse(std::span<const char* const> args) {
-    thread_local Parser parser;
-    struct ResetAfter {
-        Parser& parser;
-        ~ResetAfter() { parser.Reset(); }
-    } resetAfter{parser};
-    CLI::App& app = parser.app;
-    CommandLine result;
-    result.usage = parser.usage();
+const std::string& CommandLine::Usage() {
+    static const std::string usage = BuildUsage();
+    return usage;
+}
 
-    std::vector<std::string> rest;
-    for (std::size_t i = args.size(); i > 1; --i) rest.emplace_back(args[i - 1] ? args[i - 1] : "");
-    try {
-        app.parse(rest);
-        result.headless = parser.bound.headless;
-        result.autoplay = parser.bound.autoplay;
-        result.quitAfterAutoplay = parser.bound.quitAfterAutoplay;
-        result.levels = parser.bound.levels;
-        result.seed = parser.bound.seed;
-        result.ads = parser.bound.ads;
-        result.stats = parser.bound.stats;
-        result.mistakes = parser.bound.mistakes;
-        result.frames = parser.bound.frames;
-    } catch (const CLI::CallForHelp&) {
-        result.action = Action::Help;
-        return result;
-    } catch (const CLI::ParseError& e) {
-        result.action = Action::Error;
-        result.error = e.what();
-        return result;
-    }
-    const auto fail = [&result](std::string why) {
-        result.action = Action::Error;
-        result.error = std::move(why);
-        return result;
+CommandLine CommandLine::Parse(std::span<const char* const> args) {
+    CommandLine line;
+    const auto fail = [&line](std::string why) {
+        line.action = Action::Error;
+        line.error = std::move(why);
+        return line;
     };
-    if (result.ads == "rotate" && !result.autoplay) return fail("--ads rotate needs --autoplay");
-    if (result.stats && !result.autoplay) return fail("--stats needs --autoplay");
-    if (result.quitAfterAutoplay && !result.autoplay) return fail("--quit-after-autoplay needs --autoplay");
-    if (!parser.record.empty() && !parser.replay.empty()) return fail("--record and --replay cannot be used together");
-    if (!parser.replay.empty() && result.autoplay)
+    // A call for help wins over anything else on the line, as it does in most programs.
+    for (std::size_t i = 1; i < args.size(); ++i) {
+        if (args[i] && IsHelp(args[i])) {
+            line.action = Action::Help;
+            return line;
+        }
+    }
+
+    bool given[OPTION_COUNT] = {};
+    for (std::size_t i = 1; i < args.size(); ++i) {
+        const std::string_view arg = args[i] ? args[i] : "";
+        if (!arg.starts_with("--")) return fail("unexpected argument '" + std::string(arg) + "'");
+        // "--name=value" and "--name value" both give an option its value.
+        const std::size_t equals = arg.find('=');
+        const std::string_view name = arg.substr(0, equals);
+        const Option* option = Find(name);
+        if (!option) return fail("unknown option '" + std::string(name) + "'");
+        const std::size_t index = static_cast<std::size_t>(option - OPTIONS);
+        if (given[index]) return fail(std::string(name) + " is given more than once");
+        given[index] = true;
+
+        std::string_view value;
+        if (option->value.empty()) {
+            if (equals != std::string_view::npos) return fail(std::string(name) + " takes no value");
+        } else if (equals != std::string_view::npos) {
+            value = arg.substr(equals + 1);
+        } else {
+            // The next option is not a value: "--data-dir --headless" most likely lost its folder.
+            if (i + 1 >= args.size() || !args[i + 1] || std::string_view(args[i + 1]).starts_with("--"))
+                return fail(std::string(name) + " needs a value");
+            value = args[++i];
+        }
+        if (std::optional<std::string> why = option->read(value, line)) return fail(std::move(*why));
+    }
+
+    if (line.ads == "rotate" && !line.autoplay) return fail("--ads rotate needs --autoplay");
+    if (line.stats && !line.autoplay) return fail("--stats needs --autoplay");
+    if (line.quitAfterAutoplay && !line.autoplay) return fail("--quit-after-autoplay needs --autoplay");
+    if (line.record && line.replay) return fail("--record and --replay cannot be used together");
+    if (line.replay && line.autoplay)
         return fail("--replay plays the recorded input: it cannot be used with --autoplay");
-    if (!parser.replay.empty() && !parser.screenshot.empty()) return fail("--replay cannot be used with --screenshot");
-    if (!parser.dataDir.empty()) result.dataDir = parser.dataDir;
-    if (!parser.screenshot.empty()) result.screenshot = parser.screenshot;
-    if (!parser.audioOut.empty()) result.audioOut = parser.audioOut;
-    if (!parser.record.empty()) result.record = parser.record;
-    if (!parser.replay.empty()) result.replay = parser.replay;
-    return result;
+    if (line.replay && line.screenshot) return fail("--replay cannot be used with --screenshot");
+    return line;
 }
 
 }  // namespace clackway

@@ -13,8 +13,7 @@ struct CommandLine {
     enum class Action : std::int32_t { Run = 0, Help = 1, Error = 2 };
 
     Action action = Action::Run;
-    // The usage text (for Help and Error) and, for Error, what was wrong.
-    std::string usage;
+    // For Error: what was wrong, naming the option.
     std::string error;
 
     std::optional<std::string> dataDir;
@@ -45,6 +44,8 @@ struct CommandLine {
 
     // Parses argv (argv[0] is the program). Unknown or malformed options give Action::Error.
     static CommandLine Parse(std::span<const char* const> args);
+    // The usage text that --help prints and a refused command line ends with.
+    static const std::string& Usage();
 };
 
 }  // namespace clackway

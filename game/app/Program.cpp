@@ -37,17 +37,18 @@ int Code(ExitCode code) {
 int Run(std::span<const char* const> args) {
     CommandLine commandLine = CommandLine::Parse(args);
     if (commandLine.action == CommandLine::Action::Help) {
-        std::fputs(commandLine.usage.c_str(), stdout);
+        std::fputs(CommandLine::Usage().c_str(), stdout);
         return Code(ExitCode::Ok);
     }
     if (commandLine.action == CommandLine::Action::Error) {
-        std::fprintf(stderr, "%s\n%s", commandLine.error.c_str(), commandLine.usage.c_str());
+        std::fprintf(stderr, "%s\n%s", commandLine.error.c_str(), CommandLine::Usage().c_str());
         return Code(ExitCode::Usage);
     }
     if (commandLine.ads.empty()) {
         if (const char* fromEnv = std::getenv("CLACKWAY_ADS"); fromEnv && *fromEnv) {
             if (!platform::AdsKit::TryParseMode(fromEnv)) {
-                std::fprintf(stderr, "CLACKWAY_ADS: unknown advert mode '%s'\n%s", fromEnv, commandLine.usage.c_str());
+                std::fprintf(stderr, "CLACKWAY_ADS: unknown advert mode '%s'\n%s", fromEnv,
+                             CommandLine::Usage().c_str());
                 return Code(ExitCode::Usage);
             }
             commandLine.ads = fromEnv;

@@ -78,10 +78,12 @@ TEST(CommandLineTest, HelpListsEveryOptionAndExitsCleanly) {
     for (const char* option :
          {"--help", "--data-dir", "--headless", "--autoplay", "--levels", "--seed", "--ads", "--mistakes", "--frames",
           "--screenshot", "--audio-out", "--stats", "--record", "--replay", "--quit-after-autoplay"})
-        EXPECT_NE(help.usage.find(option), std::string::npos) << option << " missing from:\n" << help.usage;
+        EXPECT_NE(CommandLine::Usage().find(option), std::string::npos) << option << " missing from:\n"
+                                                                        << CommandLine::Usage();
     for (const char* mode : {"ready", "never", "fail", "skip", "rotate"})
-        EXPECT_NE(help.usage.find(mode), std::string::npos) << mode;
+        EXPECT_NE(CommandLine::Usage().find(mode), std::string::npos) << mode;
     EXPECT_EQ(Parse({"-h"}).action, CommandLine::Action::Help);
+    EXPECT_EQ(Parse({"--levels", "0", "--help"}).action, CommandLine::Action::Help) << "help wins over a bad option";
     EXPECT_EQ(RunWith({"--help"}), 0);
 }
 
@@ -112,6 +114,12 @@ TEST(CommandLineTest, ReadsEveryOption) {
     EXPECT_EQ(line.record, "/tmp/run.replay");
     EXPECT_FALSE(line.replay.has_value());
 
+    const CommandLine joined = Parse({"--levels=12", "--ads=never", "--data-dir=/tmp/a=b"});
+    ASSERT_EQ(joined.action, CommandLine::Action::Run) << joined.error;
+    EXPECT_EQ(joined.levels, 12);
+    EXPECT_EQ(joined.ads, "never");
+    EXPECT_EQ(joined.dataDir, "/tmp/a=b");
+
     const CommandLine defaults = Parse({});
     ASSERT_EQ(defaults.action, CommandLine::Action::Run);
     EXPECT_FALSE(defaults.headless);
@@ -124,18 +132,32 @@ TEST(CommandLineTest, ReadsEveryOption) {
 
 TEST(CommandLineTest, BadCommandLinesExitWithTheUsageAndLeaveTheDataFolderAlone) {
     const std::vector<std::vector<std::string>> cases{
-        {"--bogus"},           {"--headless", "play"}, {"--levels"},
-        {"--levels", "many"},  {"--levels", "0"},      {"--levels", "3.5"},
-        {"--seed", "-3"},      {"--seed", "x"},        {"--ads", "sometimes"},
-        {"--mistakes", "1.5"}, {"--mistakes", "-0.1"}, {"--mistakes", "often"},
-        {"--mistakes", "nan"}, {"--frames", "0"},
+        {"--bogus"},
+        {"--headless", "play"},
+        {"--levels"},
+        {"--levels", "many"},
+        {"--levels", "0"},
+        {"--levels", "3.5"},
+        {"--seed", "-3"},
+        {"--seed", "x"},
+        {"--ads", "sometimes"},
+        {"--mistakes", "1.5"},
+        {"--mistakes", "-0.1"},
+        {"--mistakes", "often"},
+        {"--mistakes", "nan"},
+        {"--frames", "0"},
+        {"--levels=0"},
+        {"--headless=yes"},
+        {"--seed", "1", "--seed", "2"},
+        {"--record", "--headless"},
+        {"--screenshot="},
+        {"-x"},
     };
     for (const std::vector<std::string>& bad : cases) {
         const std::string shown = bad.front() + (bad.size() > 1 ? " " + bad[1] : "");
         const CommandLine line = Parse(bad);
         EXPECT_EQ(line.action, CommandLine::Action::Error) << shown;
         EXPECT_FALSE(line.error.empty()) << shown;
-        EXPECT_NE(line.usage.find("--levels"), std::string::npos) << shown;
 
         const fs::path folder = FreshDataFolder("bad-command-line");
         std::vector<std::string> args{"--data-dir", folder.string(), "--headless", "--autoplay"};
