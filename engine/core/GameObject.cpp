@@ -1,5 +1,7 @@
 #include "engine/core/GameObject.h"
 
+#include <atomic>
+
 #include "engine/core/Engine.h"
 #include "engine/core/Errors.h"
 #include "engine/core/Log.h"
@@ -10,6 +12,9 @@ namespace engine {
 
 namespace {
 std::uint64_t layerChanges = 0;
+// Objects marked by Destroy and not yet freed. While there are none nothing is being destroyed, so isDestroyed
+// answers without walking up the parents (the renderer asks it of every drawn piece every frame).
+std::atomic<int> markedObjects{0};
 }  // namespace
 
 GameObject::GameObject(Scene& scene, std::string name) : _name(std::move(name)), _scene(&scene) {
@@ -20,7 +25,9 @@ GameObject::GameObject(Scene& scene, std::string name) : _name(std::move(name)),
     _components.push_back(std::move(transform));
 }
 
-GameObject::~GameObject() = default;
+GameObject::~GameObject() {
+    if (_markCounted) markedObjects.fetch_sub(1, std::memory_order_relaxed);
+}
 
 GameObject& GameObject::Create(std::string name, Transform* parent) {
     Engine* engine = Engine::Current();
@@ -40,12 +47,14 @@ std::uint64_t GameObject::layerChangeCount() noexcept {
 }
 
 bool GameObject::isDestroyed() const noexcept {
+    if (markedObjects.load(std::memory_order_relaxed) == 0) return false;
     for (const GameObject* go = this; go; go = go->parentObject())
         if (go->_destroying) return true;
     return false;
 }
 
 bool GameObject::isDestroyed(const GameObject*& live) const noexcept {
+    if (markedObjects.load(std::memory_order_relaxed) == 0) return false;
     for (const GameObject* go = this; go; go = go->parentObject()) {
         if (go == live) break;
         if (go->_destroying) return true;
@@ -147,6 +156,8 @@ GameObject* GameObject::FindWithTag(std::string_view tag) {
 void Destroy(GameObject& object) {
     if (object._destroying || object._gone) return;
     object._destroying = true;
+    object._markCounted = true;
+    markedObjects.fetch_add(1, std::memory_order_relaxed);
     object.scene().engine().QueueDestroy(object);
 }
 

@@ -110,6 +110,8 @@ private:
     bool _activeInHierarchy = true;
     bool _destroying = false;
     bool _gone = false;
+    // Counted among the objects marked by Destroy (until freed).
+    bool _markCounted = false;
     Scene* _scene;
     Transform* _transform = nullptr;
     std::vector<std::unique_ptr<Component>> _components;

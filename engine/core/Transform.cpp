@@ -81,6 +81,7 @@ void Transform::SetParent(Transform* parent, bool worldPositionStays) {
     DetachFromParent();
     _parent = parent;
     if (parent) parent->_children.push_back(this);
+    if (_worldValid) InvalidateWorld();
 
     GameObject& go = gameObject();
     Scene& target = parent ? parent->gameObject().scene() : go.scene();
@@ -96,6 +97,7 @@ void Transform::SetParent(Transform* parent, bool worldPositionStays) {
         setPosition(worldPosition);
         setRotation(worldRotation);
         _localScale = parent ? SafeDivide(worldScale, parent->lossyScale()) : worldScale;
+        if (_worldValid) InvalidateWorld();
     }
     // The local pose now means another place (or the same one under another parent).
     PoseWritten();
@@ -107,6 +109,7 @@ void Transform::DetachFromParent() {
     auto& siblings = _parent->_children;
     siblings.erase(std::remove(siblings.begin(), siblings.end(), this), siblings.end());
     _parent = nullptr;
+    if (_worldValid) InvalidateWorld();
 }
 
 Transform& Transform::GetChild(int index) const {
@@ -215,9 +218,19 @@ void Transform::setForward(glm::vec3 direction) {
 }
 
 glm::mat4 Transform::localToWorldMatrix() const {
-    glm::mat4 local = glm::translate(glm::mat4(1.0f), _localPosition) * glm::mat4_cast(_localRotation) *
-                      glm::scale(glm::mat4(1.0f), _localScale);
-    return _parent ? _parent->localToWorldMatrix() * local : local;
+    if (!_worldValid) {
+        const glm::mat4 local = glm::translate(glm::mat4(1.0f), _localPosition) * glm::mat4_cast(_localRotation) *
+                                glm::scale(glm::mat4(1.0f), _localScale);
+        _worldMatrix = _parent ? _parent->localToWorldMatrix() * local : local;
+        _worldValid = true;
+    }
+    return _worldMatrix;
+}
+
+void Transform::InvalidateWorld() const noexcept {
+    _worldValid = false;
+    for (const Transform* child : _children)
+        if (child->_worldValid) child->InvalidateWorld();
 }
 
 glm::mat4 Transform::worldToLocalMatrix() const {

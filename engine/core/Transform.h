@@ -96,7 +96,10 @@ public:
     glm::quat localRotation() const noexcept { return _localRotation; }
     void setLocalRotation(const glm::quat& q) noexcept;
     glm::vec3 localScale() const noexcept { return _localScale; }
-    void setLocalScale(glm::vec3 s) noexcept { _localScale = s; }
+    void setLocalScale(glm::vec3 s) noexcept {
+        _localScale = s;
+        if (_worldValid) InvalidateWorld();
+    }
     glm::vec3 localEulerAngles() const;
     void setLocalEulerAngles(glm::vec3 degrees);
 
@@ -143,7 +146,11 @@ private:
     friend class Engine;
     friend class PoseWatchLink;
     void DetachFromParent();
+    // Marks the kept world matrix of this Transform and its descendants stale (a kept one implies kept ones above
+    // it, so the walk stops at descendants already stale).
+    void InvalidateWorld() const noexcept;
     void PoseWritten() noexcept {
+        if (_worldValid) InvalidateWorld();
         for (PoseWatchLink* link = _watchLink; link; link = link->_nextOnTransform) link->List();
     }
 
@@ -153,6 +160,10 @@ private:
     glm::quat _localRotation{1.0f, 0.0f, 0.0f, 0.0f};
     glm::vec3 _localScale{1.0f};
     PoseWatchLink* _watchLink = nullptr;
+    // localToWorldMatrix as last computed, while _worldValid: renderers ask it of every piece every frame, and most
+    // pieces and all their parents stand still.
+    mutable glm::mat4 _worldMatrix{1.0f};
+    mutable bool _worldValid = false;
 };
 
 }  // namespace engine

@@ -50,6 +50,9 @@ constexpr float SHADOW_CASTER_MARGIN = 100.0f;
 constexpr GLuint MESH_INSTANCE_FIRST_LOCATION = 4;
 // A mesh's low-detail stand-in is drawn where the detail it lacks would come out smaller than this on screen.
 constexpr float LOW_DETAIL_PIXELS = 1.0f;
+// The frame's depth buffers carry stencil, which nothing uses: clearing it with depth lets a software rasteriser
+// fill whole words instead of reading each one back to keep the stencil bits.
+constexpr GLbitfield DEPTH_CLEAR_BITS = GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT;
 constexpr GLuint MAIN_TEXTURE_UNIT = 0;
 constexpr GLuint SHADOW_TEXTURE_UNIT = 1;
 // Where the sun comes from when the scenes have no Light: high, from behind the viewer's left.
@@ -270,9 +273,16 @@ struct RenderSystem::Impl {
     std::vector<ParticleInstance> particles;
     const Light* light = nullptr;
 
+    // The programs and the shadow map wait for the first frame that draws the 3D world (EnsureSceneResources,
+    // EnsureShadowMap): a start-up splash of clears and overlays does not pay for compiling them or for 16 MB of map.
     Impl(Engine& engine_, GlContext& context_) : engine(engine_), context(context_) {
         context.MakeCurrent();
         samples = context.msaaSamples();
+        glGenBuffers(1, &instanceBuffer);
+    }
+
+    void EnsureSceneResources() {
+        if (meshProgram.id != 0) return;
         meshProgram.Load();
         shadowProgram = BuildProgram("RenderSystem", {shaders::SHADOW_VERTEX}, {shaders::SHADOW_FRAGMENT});
         shadowViewProjection = glGetUniformLocation(shadowProgram, "uLightViewProjection");
@@ -280,12 +290,13 @@ struct RenderSystem::Impl {
         particleViewProjection = glGetUniformLocation(particleProgram, "uViewProjection");
         particleRight = glGetUniformLocation(particleProgram, "uCameraRight");
         particleUp = glGetUniformLocation(particleProgram, "uCameraUp");
-
-        glGenBuffers(1, &instanceBuffer);
         CreateParticleQuad();
         const std::array<std::uint8_t, 4> white{255, 255, 255, 255};
         whiteTexture = CreateTexture(1, 1, white.data());
-        CreateShadowMap();
+    }
+
+    void EnsureShadowMap() {
+        if (shadowFbo == 0) CreateShadowMap();
     }
 
     ~Impl() {
@@ -864,6 +875,8 @@ struct RenderSystem::Impl {
         }
         glDisable(GL_POLYGON_OFFSET_FILL);
         glDisable(GL_CULL_FACE);
+        // Hands the map to the rasteriser's threads now, so they fill it while this thread prepares the main pass.
+        glFlush();
     }
 
     void DrawBatches(const Pass& pass, bool transparent) {
@@ -934,11 +947,11 @@ struct RenderSystem::Impl {
             case Camera::ClearFlags::SolidColor: {
                 const Color c = camera.backgroundColor();
                 glClearColor(c.r, c.g, c.b, 1.0f);
-                bits = GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT;
+                bits = GL_COLOR_BUFFER_BIT | DEPTH_CLEAR_BITS;
                 break;
             }
             case Camera::ClearFlags::Depth:
-                bits = GL_DEPTH_BUFFER_BIT;
+                bits = DEPTH_CLEAR_BITS;
                 break;
             case Camera::ClearFlags::Nothing:
                 break;
@@ -953,6 +966,9 @@ struct RenderSystem::Impl {
         stats = FrameStats{};
         EnsureTargets(extent);
         Collect();
+        // A frame of clears and overlays only (the splash) sets up no 3D pass at all.
+        const bool drawsWorld = !items.empty() || !particleSystems.empty();
+        if (drawsWorld) EnsureSceneResources();
 
         glDisable(GL_CULL_FACE);
         glDisable(GL_BLEND);
@@ -976,7 +992,7 @@ struct RenderSystem::Impl {
         glm::mat4 lightViewProjection(1.0f);
         float texelWorld = 0.0f;
         const Camera* shadowCamera = ShadowCamera();
-        bool drawShadows = shadows && shadowStrength > 0.0f && shadowCamera != nullptr;
+        bool drawShadows = drawsWorld && shadows && shadowStrength > 0.0f && shadowCamera != nullptr;
         entries.clear();
         batches.clear();
         Pass shadowPass;
@@ -995,6 +1011,7 @@ struct RenderSystem::Impl {
         for (const Camera* camera : cameras) cameraPasses.push_back(BuildPass(CameraView(*camera, size.y)));
         UploadInstances();
         if (drawShadows) {
+            EnsureShadowMap();
             // A map drawn from the same casters in the same places under the same light is drawn already.
             const std::uint64_t signature = ShadowSignature(lightViewProjection, shadowPass);
             // While casters move under a still light the map is drawn every other frame: a shadow one frame behind
@@ -1025,9 +1042,40 @@ struct RenderSystem::Impl {
                                  cameras.front()->clearFlags() == Camera::ClearFlags::SolidColor);
         if (!firstClearsAll) {
             glClearColor(0, 0, 0, 1);
-            glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+            glClear(GL_COLOR_BUFFER_BIT | DEPTH_CLEAR_BITS);
         }
 
+        if (drawsWorld)
+            SetLightUniforms(lightViewProjection, texelWorld, drawShadows, shadowStrength, direction, lightColor,
+                             intensity);
+
+        for (std::size_t c = 0; c < cameras.size(); ++c) {
+            const Camera* camera = cameras[c];
+            Clear(*camera);
+            ++stats.cameras;
+            if (!drawsWorld) continue;
+            const glm::mat4 viewProjection = camera->worldToProjectionMatrix();
+            const std::uint32_t mask = camera->cullingMask();
+            glUseProgram(meshProgram.id);
+            glUniformMatrix4fv(meshProgram.viewProjection, 1, GL_FALSE, glm::value_ptr(viewProjection));
+            const glm::vec3 eye = camera->transform().position();
+            glUniform3fv(meshProgram.cameraPosition, 1, glm::value_ptr(eye));
+            DrawBatches(cameraPasses[c], false);
+            DrawParticles(*camera, viewProjection, mask);
+            glUseProgram(meshProgram.id);
+            glEnable(GL_BLEND);
+            glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+            glDepthMask(GL_FALSE);
+            DrawBatches(cameraPasses[c], true);
+            glDepthMask(GL_TRUE);
+            glDisable(GL_BLEND);
+        }
+        glBindVertexArray(0);
+        FinishFrame();
+    }
+
+    void SetLightUniforms(const glm::mat4& lightViewProjection, float texelWorld, bool drawShadows,
+                          float shadowStrength, glm::vec3 direction, Color lightColor, float intensity) {
         glUseProgram(meshProgram.id);
         glUniform1i(meshProgram.mainTexture, static_cast<GLint>(MAIN_TEXTURE_UNIT));
         glUniform1i(meshProgram.shadowMap, static_cast<GLint>(SHADOW_TEXTURE_UNIT));
@@ -1044,29 +1092,10 @@ struct RenderSystem::Impl {
         glUniform3f(meshProgram.lightColor, linearLight.r, linearLight.g, linearLight.b);
         const glm::vec4 linearAmbient = ToLinear(ambient);
         glUniform3f(meshProgram.ambient, linearAmbient.r, linearAmbient.g, linearAmbient.b);
+    }
 
-        for (std::size_t c = 0; c < cameras.size(); ++c) {
-            const Camera* camera = cameras[c];
-            Clear(*camera);
-            const glm::mat4 viewProjection = camera->worldToProjectionMatrix();
-            const std::uint32_t mask = camera->cullingMask();
-            glUseProgram(meshProgram.id);
-            glUniformMatrix4fv(meshProgram.viewProjection, 1, GL_FALSE, glm::value_ptr(viewProjection));
-            const glm::vec3 eye = camera->transform().position();
-            glUniform3fv(meshProgram.cameraPosition, 1, glm::value_ptr(eye));
-            DrawBatches(cameraPasses[c], false);
-            DrawParticles(*camera, viewProjection, mask);
-            glUseProgram(meshProgram.id);
-            glEnable(GL_BLEND);
-            glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
-            glDepthMask(GL_FALSE);
-            DrawBatches(cameraPasses[c], true);
-            glDepthMask(GL_TRUE);
-            glDisable(GL_BLEND);
-            ++stats.cameras;
-        }
-        glBindVertexArray(0);
-
+    // Overlays, the multisample resolve and the window's copy.
+    void FinishFrame() {
         if (!overlays.empty()) {
             glDisable(GL_DEPTH_TEST);
             for (std::size_t i = 0; i < overlays.size(); ++i) {

@@ -303,6 +303,61 @@ TEST_F(RenderFixture, ObjectsSharingMeshAndMaterialDrawAsOneInstancedBatchEach) 
     EXPECT_EQ(renderer->cachedMeshCount(), 1u);
 }
 
+// Frames with nothing 3D to draw (a splash) still clear; the world's first mesh, light and shadow come later.
+TEST_F(RenderFixture, AFrameOfClearsAloneIsFollowedByALitShadowedWorld) {
+    Camera& camera = AddCamera({0, 6, -6}, {0, 0, 0});
+    Draw();
+    ExpectColor(At(SIZE / 2, SIZE / 2), BACKGROUND32);
+    EXPECT_EQ(renderer->lastFrameStats().cameras, 1);
+    EXPECT_EQ(renderer->lastFrameStats().meshDrawCalls, 0);
+
+    AddLight({0, -1, 0.001f}, true);
+    const auto white = MakeMaterial("Standard", Color::White());
+    AddBox({0, -0.05f, 0}, {20, 0.1f, 20}, white);
+    AddBox({0, 1.5f, 0}, glm::vec3(1.0f), white);
+    Draw();
+    EXPECT_GT(renderer->lastFrameStats().shadowDrawCalls, 0);
+    EXPECT_LT(Luma(At(camera, {0, 0, 0})) + 20, Luma(At(camera, {3, 0, 0})));
+}
+
+// Pieces are drawn where their parents are now, and not at all from the frame their object (or a parent) is
+// destroyed in, while the objects still exist until its end.
+TEST_F(RenderFixture, PiecesFollowTheirParentsAndStopDrawingWhenDestroyedMidFrame) {
+    struct Destroyer : engine::Component {
+        GameObject* target = nullptr;
+        void Update() override {
+            if (target) engine::Destroy(*target);
+            target = nullptr;
+        }
+    };
+    Camera& camera = AddCamera({0, 0, -10}, {0, 0, 0});
+    const auto red = MakeMaterial("Unlit/Color", Color::Red());
+    GameObject& group = GameObject::Create("Group");
+    GameObject& holder = GameObject::Create("Holder", &group.transform());
+    GameObject& box = AddBox({0, 0, 0}, glm::vec3(1.0f), red);
+    box.transform().SetParent(&holder.transform());
+    AddBox({-3, 0, 0}, glm::vec3(1.0f), red);
+    Draw();
+    ExpectColor(At(camera, {0, 0, -0.5f}), Color32{255, 0, 0, 255});
+
+    group.transform().setPosition({3, 0, 0});
+    Draw();
+    ExpectColor(At(camera, {0, 0, -0.5f}), BACKGROUND32);
+    ExpectColor(At(camera, {3, 0, -0.5f}), Color32{255, 0, 0, 255});
+    holder.transform().setLocalScale(glm::vec3(0.5f));
+    Draw();
+    ExpectColor(At(camera, {3.6f, 0, -0.25f}), BACKGROUND32);
+    ExpectColor(At(camera, {3, 0, -0.25f}), Color32{255, 0, 0, 255});
+
+    GameObject::Create("Destroyer").AddComponent<Destroyer>().target = &group;
+    Draw();
+    ExpectColor(At(camera, {3, 0, -0.25f}), BACKGROUND32);
+    ExpectColor(At(camera, {-3, 0, -0.5f}), Color32{255, 0, 0, 255});
+    EXPECT_EQ(renderer->lastFrameStats().meshInstances, 1);
+    Draw();
+    EXPECT_EQ(renderer->lastFrameStats().meshInstances, 1);
+}
+
 // One-sided meshes show only the side their triangles wind towards (a mirroring transform keeps that side, as its
 // normals do); two-sided ones show both.
 TEST_F(RenderFixture, BackFacesOfOneSidedMeshesAreSkipped) {
