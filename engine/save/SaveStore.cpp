@@ -53,7 +53,7 @@ bool SaveStore::Save(std::string_view key, const nlohmann::json& record) const {
         return false;
     }
     // A failure here shows as the write's own error, naming the file.
-    (void)FileSystem::Current().CreateFolders(file.parent_path());
+    (void)FileSystem::Current().CreateFolders(folder());
     return AtomicFile::Write(file, text);
 }
 
@@ -64,7 +64,7 @@ std::optional<nlohmann::json> SaveStore::Load(std::string_view key) const {
     // Parsed without exceptions: an unreadable entry is an expected outcome here, not an exceptional one.
     resources::BoundedJsonParse parse = resources::TryParseBoundedJson(*text);
     if (parse.fault != resources::BoundedJsonParse::Fault::None) {
-        Reject(key, parse.error);
+        KeepAside(file, parse.error);
         return std::nullopt;
     }
     return std::move(parse.value);
@@ -75,13 +75,16 @@ bool SaveStore::Delete(std::string_view key) const {
 }
 
 void SaveStore::Reject(std::string_view key, std::string_view reason) const {
-    const std::filesystem::path file = FileOf(key);
+    KeepAside(FileOf(key), reason);
+}
+
+void SaveStore::KeepAside(const std::filesystem::path& file, std::string_view reason) {
     const std::optional<std::filesystem::path> aside = AtomicFile::SetAside(file);
     if (aside)
-        Log::Error("Unreadable save entry {} ({}); kept as {}, starting that record fresh", file.string(), reason,
-                   aside->string());
+        Log::Error("Unreadable save entry {} ({}); kept as {}, starting that record fresh", file.native(), reason,
+                   aside->native());
     else
-        Log::Error("Unreadable save entry {} ({}); starting that record fresh", file.string(), reason);
+        Log::Error("Unreadable save entry {} ({}); starting that record fresh", file.native(), reason);
 }
 
 }  // namespace engine::save

@@ -48,6 +48,9 @@ public:
     const std::filesystem::path& folder() const;
 
 private:
+    // Reject for an entry's file.
+    static void KeepAside(const std::filesystem::path& file, std::string_view reason);
+
     std::optional<std::filesystem::path> _folder;
 };
 
