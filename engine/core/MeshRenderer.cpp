@@ -1,6 +1,7 @@
 #include "engine/core/MeshRenderer.h"
 
 #include <cmath>
+#include <typeinfo>
 
 #include "engine/core/GameObject.h"
 #include "engine/core/MeshFilter.h"
@@ -13,6 +14,21 @@ Material& MeshRenderer::material() {
         _ownsInstance = true;
     }
     return *_material;
+}
+
+const MeshFilter* MeshRenderer::filter() const noexcept {
+    const std::uint64_t generation = MeshFilter::generation();
+    if (_filterGeneration != generation) {
+        _filterGeneration = generation;
+        _filter = nullptr;
+        const GameObject& object = gameObject();
+        const int count = object.componentCount();
+        for (int i = 0; i < count && _filter == nullptr; ++i) {
+            const Component& component = object.GetComponentAt(i);
+            if (typeid(component) == typeid(MeshFilter)) _filter = static_cast<const MeshFilter*>(&component);
+        }
+    }
+    return _filter;
 }
 
 Bounds MeshRenderer::bounds() const {

@@ -1,6 +1,7 @@
 #pragma once
 // Draws the object's MeshFilter mesh with a material while enabled. The material is shared until material() is
 // asked for, which gives this renderer its own instance.
+#include <cstdint>
 #include <memory>
 
 #include "engine/core/Bounds.h"
@@ -8,6 +9,8 @@
 #include "engine/core/Material.h"
 
 namespace engine {
+
+class MeshFilter;
 
 class MeshRenderer final : public Component {
 public:
@@ -27,11 +30,16 @@ public:
     void setCastShadows(bool cast) noexcept { _castShadows = cast; }
     // The world-space box around the mesh (the object's position when there is no mesh).
     Bounds bounds() const;
+    // The object's first MeshFilter, or null; found again only after some MeshFilter was made or freed.
+    const MeshFilter* filter() const noexcept;
 
 private:
     std::shared_ptr<Material> _material;
     bool _ownsInstance = false;
     bool _castShadows = true;
+    // filter()'s last answer and the MeshFilter::generation it was found in (0: never looked).
+    mutable const MeshFilter* _filter = nullptr;
+    mutable std::uint64_t _filterGeneration = 0;
 };
 
 }  // namespace engine

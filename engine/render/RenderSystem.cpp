@@ -615,12 +615,7 @@ struct RenderSystem::Impl {
         });
         registry.ForEach<MeshRenderer>([&](const MeshRenderer& renderer) {
             GameObject& object = renderer.gameObject();
-            const MeshFilter* filter = nullptr;
-            const int count = object.componentCount();
-            for (int i = 0; i < count && filter == nullptr; ++i) {
-                const Component& component = object.GetComponentAt(i);
-                if (typeid(component) == typeid(MeshFilter)) filter = static_cast<const MeshFilter*>(&component);
-            }
+            const MeshFilter* filter = renderer.filter();
             if (filter == nullptr || !filter->sharedMesh() || filter->sharedMesh()->indices.empty() ||
                 !drawable(renderer))
                 return;

@@ -358,6 +358,28 @@ TEST_F(RenderFixture, PiecesFollowTheirParentsAndStopDrawingWhenDestroyedMidFram
     EXPECT_EQ(renderer->lastFrameStats().meshInstances, 1);
 }
 
+// The renderer keeps the MeshFilter it found on each object: a filter added later, or one destroyed, is followed.
+TEST_F(RenderFixture, MeshFiltersAddedOrDestroyedLaterAreFollowed) {
+    Camera& camera = AddCamera({0, 0, -10}, {0, 0, 0});
+    const auto red = MakeMaterial("Unlit/Color", Color::Red());
+    GameObject& late = GameObject::Create("Late");
+    late.AddComponent<MeshRenderer>(red);
+    GameObject& kept = AddBox({-3, 0, 0}, glm::vec3(1.0f), red);
+    Draw();
+    EXPECT_EQ(renderer->lastFrameStats().meshInstances, 1);
+
+    late.AddComponent<MeshFilter>(Mesh::Box(glm::vec3(1.0f)));
+    Draw();
+    EXPECT_EQ(renderer->lastFrameStats().meshInstances, 2);
+    ExpectColor(At(camera, {0, 0, -0.5f}), Color32{255, 0, 0, 255});
+
+    engine::Destroy(*kept.GetComponent<MeshFilter>());
+    Draw();
+    Draw();
+    EXPECT_EQ(renderer->lastFrameStats().meshInstances, 1);
+    ExpectColor(At(camera, {-3, 0, -0.5f}), BACKGROUND32);
+}
+
 // One-sided meshes show only the side their triangles wind towards (a mirroring transform keeps that side, as its
 // normals do); two-sided ones show both.
 TEST_F(RenderFixture, BackFacesOfOneSidedMeshesAreSkipped) {
