@@ -192,6 +192,8 @@ BodyHandle PhysicsWorld::CreateBody(const BodySettings& s) {
     } else {
         index = static_cast<std::uint32_t>(w.bodies.size());
         w.bodies.emplace_back();
+        // Room for every slot to come free, so destroying a body (a piece's scaffold mid-chain) never allocates.
+        if (w.freeSlots.capacity() < w.bodies.capacity()) w.freeSlots.reserve(w.bodies.capacity());
     }
     Impl::Body& b = w.bodies[index];
     b.generation = b.generation + 1 == 0 ? 1 : b.generation + 1;
@@ -548,7 +550,6 @@ void PhysicsWorld::Prewarm() {
     w.leaving.reserve(w.bodies.size());
     w.dropScratch.reserve(w.bodies.size() * 4);
     w.live.reserve(w.bodies.size());
-    w.freeSlots.reserve(w.bodies.size());
     w.settling.reserve(w.bodies.size());
     w.resting.reserve(w.bodies.size());
     w.moved.reserve(w.bodies.size());

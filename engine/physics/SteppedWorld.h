@@ -124,12 +124,14 @@ public:
 
     // After any box joins the tree of resting boxes, Bullet re-balances that tree by a hundredth of its leaves per
     // pass until it has been through all of them; with every box that ever came to rest in it, that grows with a
-    // long trail and outweighs the substep's own work. The same passes in the same order, but never more than
-    // MAX_RESTING_TREE_PASSES a pass: worlds of up to a few thousand resting boxes see no difference at all.
+    // long trail and outweighs the substep's own work. The same passes in the same order while Bullet's share is
+    // at most MAX_RESTING_TREE_PASSES, so worlds of up to about 1500 resting boxes see no difference at all. Beyond
+    // that each pass walks a tree too big for the cache, and a long chain adds a box to it every few substeps: a
+    // few passes keep it balanced enough for the moving boxes' queries (fewer let those queries slow down).
     void computeOverlappingPairs() override {
         if (_dbvt && _dbvt->m_fixedleft > 0) {
             const int wanted = 1 + (_dbvt->m_sets[1].m_leaves * _fixedUpdates) / 100;
-            const int passes = std::min(wanted, MAX_RESTING_TREE_PASSES);
+            const int passes = wanted <= MAX_RESTING_TREE_PASSES ? wanted : LARGE_RESTING_TREE_PASSES;
             // The broadphase itself still makes one pass (its share is set to none).
             if (passes > 1) _dbvt->m_sets[1].optimizeIncremental(passes - 1);
             _dbvt->m_fixedleft = std::max(1, _dbvt->m_fixedleft - (passes - 1));
@@ -319,6 +321,7 @@ private:
     }
 
     static constexpr int MAX_RESTING_TREE_PASSES = 16;
+    static constexpr int LARGE_RESTING_TREE_PASSES = 4;
 
     ParkingDispatcher* _parking;
     btDbvtBroadphase* _dbvt = nullptr;
