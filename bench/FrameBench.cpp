@@ -231,6 +231,7 @@ void BM_UpdateAndDraw(benchmark::State& state) {
         state.counters["draw_median_us"] = bench::Quantile(draw, 0.5);
         state.counters["draw_per_update"] = bench::Quantile(draw, 0.5) / bench::Quantile(update, 0.5);
         state.counters["instances"] = chain.renderer().lastFrameStats().meshInstances;
+        state.counters["welded_instances"] = chain.renderer().lastFrameStats().weldedInstances;
         state.counters["msaa"] = context->msaaSamples();
         state.counters["draw_allocs_per_frame"] =
             static_cast<double>(allocated) / static_cast<double>(std::max<std::size_t>(1, whole.size()));

@@ -20,8 +20,10 @@ vec3 ToDisplay(vec3 c) {
 )";
 
 // Instanced meshes: per vertex position, normal, uv, colour (already linear); per instance the model and normal
-// matrices.
-inline constexpr const char* MESH_VERTEX = R"(#version 330 core
+// matrices. With FACE_NORMALS (welded flat-faced meshes: a box in 8 vertices instead of 24) the vertices carry
+// neither normal nor uv, and the fragment shader takes each face's normal from the slope of the world position.
+// Follows a #version line (and the define).
+inline constexpr const char* MESH_VERTEX = R"(
 layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec3 aNormal;
 layout(location = 2) in vec2 aUv;
@@ -32,19 +34,23 @@ uniform mat4 uViewProjection;
 uniform mat4 uLightViewProjection;
 uniform float uNormalOffset;
 out vec3 vWorldPosition;
+out vec4 vColor;
+#ifndef FACE_NORMALS
 out vec3 vNormal;
 out vec2 vUv;
-out vec4 vColor;
 out vec4 vLightPosition;
+#endif
 void main() {
     vec4 world = iModel * vec4(aPosition, 1.0);
+    vWorldPosition = world.xyz;
+    vColor = aColor;
+#ifndef FACE_NORMALS
     vec3 n = iNormalMatrix * aNormal;
     n = dot(n, n) > 0.0 ? normalize(n) : vec3(0.0, 1.0, 0.0);
-    vWorldPosition = world.xyz;
     vNormal = n;
     vUv = aUv;
-    vColor = aColor;
     vLightPosition = uLightViewProjection * vec4(world.xyz + n * uNormalOffset, 1.0);
+#endif
     gl_Position = uViewProjection * world;
 }
 )";
@@ -54,10 +60,14 @@ void main() {
 // 3 × 3 texels), looked up only where the light reaches; ambient light everywhere.
 inline constexpr const char* MESH_FRAGMENT = R"(
 in vec3 vWorldPosition;
+in vec4 vColor;
+#ifndef FACE_NORMALS
 in vec3 vNormal;
 in vec2 vUv;
-in vec4 vColor;
 in vec4 vLightPosition;
+#endif
+uniform mat4 uLightViewProjection;
+uniform float uNormalOffset;
 uniform vec4 uColor;
 uniform vec4 uAccentColor;
 uniform float uPattern;
@@ -74,8 +84,8 @@ uniform sampler2DShadow uShadowMap;
 uniform vec2 uShadowTexel;
 uniform float uShadowStrength;
 out vec4 fragColor;
-float Shadow() {
-    vec3 p = vLightPosition.xyz / vLightPosition.w * 0.5 + 0.5;
+float Shadow(vec4 lightPosition) {
+    vec3 p = lightPosition.xyz / lightPosition.w * 0.5 + 0.5;
     if (p.z >= 1.0) return 1.0;
     vec2 d = 0.5 * uShadowTexel;
     float sum = texture(uShadowMap, vec3(p.xy + vec2(-d.x, -d.y), p.z)) +
@@ -86,16 +96,32 @@ float Shadow() {
 }
 void main() {
     vec4 albedo = uColor * vColor;
+#ifndef FACE_NORMALS
     if (uTextured != 0) albedo *= texture(uMainTexture, vUv);
+#endif
     vec3 color = albedo.rgb;
     if (uLit != 0) {
-        vec3 n = normalize(vNormal);
         vec3 v = normalize(uCameraPosition - vWorldPosition);
+#ifdef FACE_NORMALS
+        vec3 n = normalize(cross(dFdx(vWorldPosition), dFdy(vWorldPosition)));
+        // Only faces turned to the camera are drawn, so the outward normal is the one towards it.
+        if (dot(n, v) < 0.0) n = -n;
+#else
+        vec3 n = normalize(vNormal);
         // Surfaces seen from behind (open meshes, ribbons) are lit on the side facing the camera.
         if (dot(n, v) < 0.0) n = -n;
+#endif
         float ndl = max(dot(n, uToLight), 0.0);
         // Where no light arrives a shadow changes nothing.
-        float lit = uShadows != 0 && ndl > 0.0 ? mix(1.0, Shadow(), uShadowStrength) : 1.0;
+        float lit = 1.0;
+        if (uShadows != 0 && ndl > 0.0) {
+#ifdef FACE_NORMALS
+            vec4 lightPosition = uLightViewProjection * vec4(vWorldPosition + n * uNormalOffset, 1.0);
+#else
+            vec4 lightPosition = vLightPosition;
+#endif
+            lit = mix(1.0, Shadow(lightPosition), uShadowStrength);
+        }
         vec3 h = normalize(uToLight + v);
         // The 48th power by squaring: pow costs a logarithm and an exponential per fragment.
         float s = max(dot(n, h), 0.0);

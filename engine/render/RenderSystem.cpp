@@ -53,6 +53,11 @@ constexpr float LOW_DETAIL_PIXELS = 1.0f;
 // The frame's depth buffers carry stencil, which nothing uses: clearing it with depth lets a software rasteriser
 // fill whole words instead of reading each one back to keep the stencil bits.
 constexpr GLbitfield DEPTH_CLEAR_BITS = GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT;
+// Welded meshes are drawn only in batches of at least this many: they save vertex work per instance but cost a
+// little more per pixel, which pays for many small pieces and not for one large ground.
+constexpr std::uint32_t WELDED_MIN_INSTANCES = 16;
+// Meshes with more vertices are not searched for shared corners (the search is quadratic; stand-ins are small).
+constexpr std::size_t WELD_MAX_VERTICES = 256;
 constexpr GLuint MAIN_TEXTURE_UNIT = 0;
 constexpr GLuint SHADOW_TEXTURE_UNIT = 1;
 // Where the sun comes from when the scenes have no Light: high, from behind the viewer's left.
@@ -120,6 +125,17 @@ struct GpuMesh {
     // The source's low-detail stand-in this frame (refreshed with the check, as it may be replaced).
     GpuMesh* lowDetail = nullptr;
     float lowDetailFeature = 0.0f;
+    // The same triangles over one vertex per corner (WeldedVertex), for flat-faced one-sided meshes whose corners
+    // share their colour: a third of a box's vertices to shade. Zero when the mesh does not weld.
+    GLuint weldedVao = 0;
+    GLuint weldedVbo = 0;
+    GLuint weldedIbo = 0;
+};
+
+// A welded mesh's vertex: no normal (the face gives it) and no uv (welded meshes draw untextured).
+struct WeldedVertex {
+    glm::vec3 position;
+    std::array<std::uint16_t, 4> color;
 };
 
 // One object to draw this frame, with its world bounding sphere.
@@ -192,9 +208,11 @@ struct MeshProgram {
     GLint viewProjection, lightViewProjection, normalOffset, color, accentColor, pattern, bevel, mainTexture, textured,
         lit, cameraPosition, toLight, lightColor, ambient, shadows, shadowMap, shadowTexel, shadowStrength;
 
-    void Load() {
-        id = BuildProgram("RenderSystem", {shaders::MESH_VERTEX},
-                          {"#version 330 core\n", shaders::COLOR_SPACE, shaders::MESH_FRAGMENT});
+    // faceNormals: the variant for welded meshes, which takes normals from the faces' slopes.
+    void Load(bool faceNormals) {
+        const char* define = faceNormals ? "#define FACE_NORMALS\n" : "";
+        id = BuildProgram("RenderSystem", {"#version 330 core\n", define, shaders::MESH_VERTEX},
+                          {"#version 330 core\n", define, shaders::COLOR_SPACE, shaders::MESH_FRAGMENT});
         viewProjection = glGetUniformLocation(id, "uViewProjection");
         lightViewProjection = glGetUniformLocation(id, "uLightViewProjection");
         normalOffset = glGetUniformLocation(id, "uNormalOffset");
@@ -234,6 +252,7 @@ struct RenderSystem::Impl {
     int samples = 1;
 
     MeshProgram meshProgram;
+    MeshProgram facedProgram;
     GLuint shadowProgram = 0;
     GLint shadowViewProjection = -1;
     GLuint particleProgram = 0;
@@ -259,6 +278,8 @@ struct RenderSystem::Impl {
     std::unordered_map<std::string, GLuint> textures;
     std::unordered_set<std::string> warnedShaders;
     std::vector<Vertex> uploadScratch;
+    std::vector<WeldedVertex> weldVertices;
+    std::vector<std::uint32_t> weldIndices, weldTriangles;
 
     // Per-frame lists, kept between frames so that drawing allocates nothing once they have grown.
     std::vector<Camera*> cameras;
@@ -283,7 +304,8 @@ struct RenderSystem::Impl {
 
     void EnsureSceneResources() {
         if (meshProgram.id != 0) return;
-        meshProgram.Load();
+        meshProgram.Load(false);
+        facedProgram.Load(true);
         shadowProgram = BuildProgram("RenderSystem", {shaders::SHADOW_VERTEX}, {shaders::SHADOW_FRAGMENT});
         shadowViewProjection = glGetUniformLocation(shadowProgram, "uLightViewProjection");
         particleProgram = BuildProgram("RenderSystem", {shaders::PARTICLE_VERTEX}, {shaders::PARTICLE_FRAGMENT});
@@ -313,6 +335,7 @@ struct RenderSystem::Impl {
         glDeleteBuffers(1, &particleCorners);
         glDeleteVertexArrays(1, &particleVao);
         glDeleteProgram(meshProgram.id);
+        glDeleteProgram(facedProgram.id);
         glDeleteProgram(shadowProgram);
         glDeleteProgram(particleProgram);
     }
@@ -437,6 +460,14 @@ struct RenderSystem::Impl {
         glDeleteBuffers(1, &gpu.vbo);
         glDeleteBuffers(1, &gpu.ibo);
         gpu.vao = gpu.vbo = gpu.ibo = 0;
+        DeleteWelded(gpu);
+    }
+
+    static void DeleteWelded(GpuMesh& gpu) {
+        glDeleteVertexArrays(1, &gpu.weldedVao);
+        glDeleteBuffers(1, &gpu.weldedVbo);
+        glDeleteBuffers(1, &gpu.weldedIbo);
+        gpu.weldedVao = gpu.weldedVbo = gpu.weldedIbo = 0;
     }
 
     void Upload(const Mesh& mesh, GpuMesh& gpu) {
@@ -495,6 +526,65 @@ struct RenderSystem::Impl {
                      static_cast<GLsizeiptr>(indicesValid ? mesh.indices.size() * sizeof(std::uint32_t) : 0),
                      mesh.indices.data(), GL_STATIC_DRAW);
         gpu.indexCount = indicesValid ? static_cast<GLsizei>(mesh.indices.size()) : 0;
+        glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer);
+        for (GLuint i = 0; i < 7; ++i) {
+            glEnableVertexAttribArray(MESH_INSTANCE_FIRST_LOCATION + i);
+            glVertexAttribDivisor(MESH_INSTANCE_FIRST_LOCATION + i, 1);
+        }
+        glBindVertexArray(0);
+        DeleteWelded(gpu);
+        if (indicesValid && normals) UploadWelded(mesh, gpu);
+    }
+
+    // Uploads the welded form of a one-sided mesh whose normals are its faces' and whose corners keep one colour
+    // whichever face they are on; leaves the mesh without one otherwise (or when welding saves under a third).
+    void UploadWelded(const Mesh& mesh, GpuMesh& gpu) {
+        const std::size_t count = mesh.vertices.size();
+        if (!mesh.oneSided || count > WELD_MAX_VERTICES || mesh.indices.size() % 3 != 0) return;
+        for (std::size_t t = 0; t < mesh.indices.size(); t += 3) {
+            const glm::vec3& a = mesh.vertices[mesh.indices[t]];
+            const glm::vec3 face =
+                glm::cross(mesh.vertices[mesh.indices[t + 1]] - a, mesh.vertices[mesh.indices[t + 2]] - a);
+            const float length = glm::length(face);
+            if (!(length > 0.0f)) return;
+            for (std::size_t k = 0; k < 3; ++k) {
+                const glm::vec3& n = mesh.normals[mesh.indices[t + k]];
+                const float nl = glm::length(n);
+                if (!(nl > 0.0f) || std::fabs(glm::dot(face, n)) < 0.9999f * length * nl) return;
+            }
+        }
+        weldVertices.clear();
+        weldIndices.resize(count);
+        for (std::size_t i = 0; i < count; ++i) {
+            const WeldedVertex v{uploadScratch[i].position, uploadScratch[i].color};
+            std::size_t at = 0;
+            while (at < weldVertices.size() && weldVertices[at].position != v.position) ++at;
+            if (at == weldVertices.size()) {
+                weldVertices.push_back(v);
+            } else if (weldVertices[at].color != v.color) {
+                return;
+            }
+            weldIndices[i] = static_cast<std::uint32_t>(at);
+        }
+        if (weldVertices.size() * 3 > count * 2) return;
+        weldTriangles.resize(mesh.indices.size());
+        for (std::size_t i = 0; i < mesh.indices.size(); ++i) weldTriangles[i] = weldIndices[mesh.indices[i]];
+
+        glGenVertexArrays(1, &gpu.weldedVao);
+        glGenBuffers(1, &gpu.weldedVbo);
+        glGenBuffers(1, &gpu.weldedIbo);
+        glBindVertexArray(gpu.weldedVao);
+        glBindBuffer(GL_ARRAY_BUFFER, gpu.weldedVbo);
+        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(weldVertices.size() * sizeof(WeldedVertex)),
+                     weldVertices.data(), GL_STATIC_DRAW);
+        glEnableVertexAttribArray(0);
+        glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(WeldedVertex), nullptr);
+        glEnableVertexAttribArray(3);
+        glVertexAttribPointer(3, 4, GL_UNSIGNED_SHORT, GL_TRUE, sizeof(WeldedVertex),
+                              reinterpret_cast<const void*>(offsetof(WeldedVertex, color)));
+        glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, gpu.weldedIbo);
+        glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(weldTriangles.size() * sizeof(std::uint32_t)),
+                     weldTriangles.data(), GL_STATIC_DRAW);
         glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer);
         for (GLuint i = 0; i < 7; ++i) {
             glEnableVertexAttribArray(MESH_INSTANCE_FIRST_LOCATION + i);
@@ -769,8 +859,9 @@ struct RenderSystem::Impl {
         }
     }
 
-    void BindInstances(const Batch& batch) {
-        glBindVertexArray(batch.mesh->vao);
+    // Binds the batch's mesh (its welded form if asked) with the instance matrices from the batch's first entry on.
+    void BindInstances(const Batch& batch, bool welded) {
+        glBindVertexArray(welded ? batch.mesh->weldedVao : batch.mesh->vao);
         glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer);
         const std::size_t base = static_cast<std::size_t>(batch.first) * sizeof(Instance);
         for (GLuint column = 0; column < 4; ++column)
@@ -863,7 +954,8 @@ struct RenderSystem::Impl {
         for (std::uint32_t b = pass.firstBatch; b < pass.firstBatch + pass.batchCount; ++b) {
             const Batch& batch = batches[b];
             SetFaceCulling(batch);
-            BindInstances(batch);
+            // Depth alone needs no normals, so any welded form casts the same shadow from fewer vertices.
+            BindInstances(batch, batch.mesh->weldedVao != 0);
             glDrawElementsInstanced(GL_TRIANGLES, batch.mesh->indexCount, GL_UNSIGNED_INT, nullptr,
                                     static_cast<GLsizei>(batch.count));
             ++stats.shadowDrawCalls;
@@ -875,31 +967,40 @@ struct RenderSystem::Impl {
     }
 
     void DrawBatches(const Pass& pass, bool transparent) {
+        const MeshProgram* current = nullptr;
         for (std::uint32_t b = pass.firstBatch; b < pass.firstBatch + pass.batchCount; ++b) {
             const Batch& batch = batches[b];
             const Item& item = *batch.item;
             if (item.transparent != transparent) continue;
             const Material& material = *item.material;
+            const GLuint texture = TextureFor(material.mainTexture());
+            const bool welded =
+                batch.mesh->weldedVao != 0 && texture == whiteTexture && batch.count >= WELDED_MIN_INSTANCES;
+            const MeshProgram& program = welded ? facedProgram : meshProgram;
+            if (&program != current) {
+                glUseProgram(program.id);
+                current = &program;
+            }
             // Meshes that bake their final colours (the generated skins) are not tinted by the main colour again.
             const bool baked = material.GetFloat(BAKED_COLORS) > 0.5f;
             const glm::vec4 color =
                 baked ? glm::vec4(1.0f, 1.0f, 1.0f, material.color().a) : ToLinear(material.color());
-            glUniform4fv(meshProgram.color, 1, glm::value_ptr(color));
+            glUniform4fv(program.color, 1, glm::value_ptr(color));
             const glm::vec4 accent = ToLinear(material.GetColor(ACCENT_COLOR, material.color()));
-            glUniform4fv(meshProgram.accentColor, 1, glm::value_ptr(accent));
-            glUniform1f(meshProgram.pattern, material.GetFloat(PATTERN));
-            glUniform1f(meshProgram.bevel, material.GetFloat(BEVEL));
-            glUniform1i(meshProgram.lit, item.kind == ShaderKind::Standard ? 1 : 0);
-            const GLuint texture = TextureFor(material.mainTexture());
-            glUniform1i(meshProgram.textured, texture != whiteTexture ? 1 : 0);
+            glUniform4fv(program.accentColor, 1, glm::value_ptr(accent));
+            glUniform1f(program.pattern, material.GetFloat(PATTERN));
+            glUniform1f(program.bevel, material.GetFloat(BEVEL));
+            glUniform1i(program.lit, item.kind == ShaderKind::Standard ? 1 : 0);
+            glUniform1i(program.textured, texture != whiteTexture ? 1 : 0);
             glActiveTexture(GL_TEXTURE0 + MAIN_TEXTURE_UNIT);
             glBindTexture(GL_TEXTURE_2D, texture);
             SetFaceCulling(batch);
-            BindInstances(batch);
+            BindInstances(batch, welded);
             glDrawElementsInstanced(GL_TRIANGLES, batch.mesh->indexCount, GL_UNSIGNED_INT, nullptr,
                                     static_cast<GLsizei>(batch.count));
             ++stats.meshDrawCalls;
             stats.meshInstances += static_cast<int>(batch.count);
+            if (welded) stats.weldedInstances += static_cast<int>(batch.count);
         }
         glDisable(GL_CULL_FACE);
     }
@@ -1051,13 +1152,14 @@ struct RenderSystem::Impl {
             if (!drawsWorld) continue;
             const glm::mat4 viewProjection = camera->worldToProjectionMatrix();
             const std::uint32_t mask = camera->cullingMask();
-            glUseProgram(meshProgram.id);
-            glUniformMatrix4fv(meshProgram.viewProjection, 1, GL_FALSE, glm::value_ptr(viewProjection));
             const glm::vec3 eye = camera->transform().position();
-            glUniform3fv(meshProgram.cameraPosition, 1, glm::value_ptr(eye));
+            for (const MeshProgram* program : {&facedProgram, &meshProgram}) {
+                glUseProgram(program->id);
+                glUniformMatrix4fv(program->viewProjection, 1, GL_FALSE, glm::value_ptr(viewProjection));
+                glUniform3fv(program->cameraPosition, 1, glm::value_ptr(eye));
+            }
             DrawBatches(cameraPasses[c], false);
             DrawParticles(*camera, viewProjection, mask);
-            glUseProgram(meshProgram.id);
             glEnable(GL_BLEND);
             glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
             glDepthMask(GL_FALSE);
@@ -1071,22 +1173,24 @@ struct RenderSystem::Impl {
 
     void SetLightUniforms(const glm::mat4& lightViewProjection, float texelWorld, bool drawShadows,
                           float shadowStrength, glm::vec3 direction, Color lightColor, float intensity) {
-        glUseProgram(meshProgram.id);
-        glUniform1i(meshProgram.mainTexture, static_cast<GLint>(MAIN_TEXTURE_UNIT));
-        glUniform1i(meshProgram.shadowMap, static_cast<GLint>(SHADOW_TEXTURE_UNIT));
         glActiveTexture(GL_TEXTURE0 + SHADOW_TEXTURE_UNIT);
         glBindTexture(GL_TEXTURE_2D, shadowTexture);
-        glUniformMatrix4fv(meshProgram.lightViewProjection, 1, GL_FALSE, glm::value_ptr(lightViewProjection));
-        glUniform1f(meshProgram.normalOffset, texelWorld * 1.5f);
-        glUniform1i(meshProgram.shadows, drawShadows ? 1 : 0);
-        glUniform2f(meshProgram.shadowTexel, 1.0f / SHADOW_MAP_SIZE, 1.0f / SHADOW_MAP_SIZE);
-        glUniform1f(meshProgram.shadowStrength, shadowStrength);
         const glm::vec3 toLight = -direction;
-        glUniform3fv(meshProgram.toLight, 1, glm::value_ptr(toLight));
         const glm::vec4 linearLight = ToLinear(lightColor) * intensity;
-        glUniform3f(meshProgram.lightColor, linearLight.r, linearLight.g, linearLight.b);
         const glm::vec4 linearAmbient = ToLinear(ambient);
-        glUniform3f(meshProgram.ambient, linearAmbient.r, linearAmbient.g, linearAmbient.b);
+        for (const MeshProgram* program : {&facedProgram, &meshProgram}) {
+            glUseProgram(program->id);
+            glUniform1i(program->mainTexture, static_cast<GLint>(MAIN_TEXTURE_UNIT));
+            glUniform1i(program->shadowMap, static_cast<GLint>(SHADOW_TEXTURE_UNIT));
+            glUniformMatrix4fv(program->lightViewProjection, 1, GL_FALSE, glm::value_ptr(lightViewProjection));
+            glUniform1f(program->normalOffset, texelWorld * 1.5f);
+            glUniform1i(program->shadows, drawShadows ? 1 : 0);
+            glUniform2f(program->shadowTexel, 1.0f / SHADOW_MAP_SIZE, 1.0f / SHADOW_MAP_SIZE);
+            glUniform1f(program->shadowStrength, shadowStrength);
+            glUniform3fv(program->toLight, 1, glm::value_ptr(toLight));
+            glUniform3f(program->lightColor, linearLight.r, linearLight.g, linearLight.b);
+            glUniform3f(program->ambient, linearAmbient.r, linearAmbient.g, linearAmbient.b);
+        }
     }
 
     // Overlays, the multisample resolve and the window's copy.

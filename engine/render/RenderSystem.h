@@ -34,6 +34,8 @@ public:
         int meshDrawCalls = 0;
         // Mesh instances drawn over all cameras.
         int meshInstances = 0;
+        // Of those, the ones drawn from their mesh's welded corners (flat-faced meshes in batches of many).
+        int weldedInstances = 0;
         int shadowDrawCalls = 0;
         // True when the shadow map was kept from an earlier frame: nothing it shows had changed, or casters moved
         // under a still light and it was drawn the frame before (then shadowMapLagging is also true).

@@ -380,6 +380,48 @@ TEST_F(RenderFixture, MeshFiltersAddedOrDestroyedLaterAreFollowed) {
     ExpectColor(At(camera, {-3, 0, -0.5f}), BACKGROUND32);
 }
 
+// Many pieces of one flat-faced box are drawn from its welded corners, lit by face normals found per pixel: the
+// picture (light, highlight, shadows, mirrored pieces) matches the same boxes drawn from their own normals.
+TEST_F(RenderFixture, WeldedBoxesLookLikeBoxesDrawnFromTheirNormals) {
+    std::vector<std::uint8_t> reference;
+    for (const bool weldable : {false, true}) {
+        Restart();
+        AddCamera({2, 7, -7}, {0, 0, 0});
+        AddLight({-0.4f, -1.0f, 0.3f}, true);
+        AddBox({0, -0.05f, 0}, {12, 0.1f, 12}, MakeMaterial("Standard", Color(0.8f, 0.8f, 0.8f)));
+        auto mesh = Mesh::Box(glm::vec3(1.0f));
+        if (!weldable) {
+            // Unused corners inside the box make welding save too little to be done; nothing drawn changes.
+            for (int i = 0; i < 40; ++i) {
+                mesh->vertices.emplace_back(0.01f * static_cast<float>(i), 0.0f, 0.0f);
+                mesh->normals.emplace_back(0.0f, 1.0f, 0.0f);
+                mesh->uv.emplace_back(0.0f, 0.0f);
+            }
+        }
+        const auto tint = MakeMaterial("Standard", Color(0.9f, 0.5f, 0.2f));
+        for (int i = 0; i < 32; ++i) {
+            GameObject& box = AddBox({-3.5f + static_cast<float>(i % 8), 0.5f, -1.5f + static_cast<float>(i / 8)},
+                                     glm::vec3(0.6f), tint, 0, mesh);
+            box.transform().setEulerAngles({0.0f, 15.0f * static_cast<float>(i), 0.0f});
+            if (i % 2 == 0) box.transform().setLocalScale({-0.6f, 0.6f, 0.6f});
+        }
+        Draw();
+        EXPECT_EQ(renderer->lastFrameStats().weldedInstances, weldable ? 32 : 0);
+        if (!weldable) {
+            reference = pixels;
+            continue;
+        }
+        int differing = 0;
+        int worst = 0;
+        for (std::size_t i = 0; i < pixels.size(); ++i) {
+            const int d = std::abs(pixels[i] - reference[i]);
+            worst = std::max(worst, d);
+            if (d > 2) ++differing;
+        }
+        EXPECT_EQ(differing, 0) << "worst difference " << worst;
+    }
+}
+
 // One-sided meshes show only the side their triangles wind towards (a mirroring transform keeps that side, as its
 // normals do); two-sided ones show both.
 TEST_F(RenderFixture, BackFacesOfOneSidedMeshesAreSkipped) {
