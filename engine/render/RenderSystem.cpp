@@ -58,6 +58,12 @@ constexpr GLbitfield DEPTH_CLEAR_BITS = GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_
 constexpr std::uint32_t WELDED_MIN_INSTANCES = 16;
 // Meshes with more vertices are not searched for shared corners (the search is quadratic; stand-ins are small).
 constexpr std::size_t WELD_MAX_VERTICES = 256;
+// A software rasteriser starts filling pixels only at a flush, while this thread goes on shading vertices: an opaque
+// batch is flushed when batches still to come in its pass hold at least this many indices, at most
+// MAX_FLUSHES_PER_PASS times a pass, so that a large cheap surface (the ground) is filled while the pieces'
+// vertices are shaded.
+constexpr std::uint64_t FLUSH_AHEAD_INDICES = 16384;
+constexpr int MAX_FLUSHES_PER_PASS = 4;
 constexpr GLuint MAIN_TEXTURE_UNIT = 0;
 constexpr GLuint SHADOW_TEXTURE_UNIT = 1;
 // Where the sun comes from when the scenes have no Light: high, from behind the viewer's left.
@@ -848,6 +854,10 @@ struct RenderSystem::Impl {
         if (bytes > 0) glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(bytes), instances.data());
     }
 
+    static std::uint64_t BatchIndices(const Batch& batch) {
+        return static_cast<std::uint64_t>(batch.mesh->indexCount) * batch.count;
+    }
+
     // Back faces of one-sided meshes are skipped; a mirroring transform turns which side is the front.
     void SetFaceCulling(const Batch& batch) {
         if (batch.mesh->oneSided) {
@@ -968,6 +978,12 @@ struct RenderSystem::Impl {
 
     void DrawBatches(const Pass& pass, bool transparent) {
         const MeshProgram* current = nullptr;
+        // Indices the opaque batches after the current one draw, for the flushes.
+        std::uint64_t ahead = 0;
+        if (!transparent)
+            for (std::uint32_t b = pass.firstBatch; b < pass.firstBatch + pass.batchCount; ++b)
+                if (!batches[b].item->transparent) ahead += BatchIndices(batches[b]);
+        int flushes = 0;
         for (std::uint32_t b = pass.firstBatch; b < pass.firstBatch + pass.batchCount; ++b) {
             const Batch& batch = batches[b];
             const Item& item = *batch.item;
@@ -1001,6 +1017,13 @@ struct RenderSystem::Impl {
             ++stats.meshDrawCalls;
             stats.meshInstances += static_cast<int>(batch.count);
             if (welded) stats.weldedInstances += static_cast<int>(batch.count);
+            if (!transparent) {
+                ahead -= BatchIndices(batch);
+                if (ahead >= FLUSH_AHEAD_INDICES && flushes < MAX_FLUSHES_PER_PASS) {
+                    glFlush();
+                    ++flushes;
+                }
+            }
         }
         glDisable(GL_CULL_FACE);
     }
