@@ -101,19 +101,24 @@ std::error_code MemoryFileSystem::Read(const std::filesystem::path& file, std::s
                                                : Error(std::errc::no_such_file_or_directory);
 }
 
+std::error_code MemoryFileSystem::CheckSourceFile(std::string_view key, std::errc onFolder) const {
+    if (const std::error_code error = CheckParent(key)) return error;
+    switch (EntryOf(key)) {
+        case Entry::Missing:
+            return Error(std::errc::no_such_file_or_directory);
+        case Entry::Other:
+            return Error(onFolder);
+        case Entry::File:
+            break;
+    }
+    return {};
+}
+
 std::error_code MemoryFileSystem::Rename(const std::filesystem::path& from, const std::filesystem::path& to) {
     const Key source(from);
     const Key target(to);
     std::lock_guard lock(_mutex);
-    if (const std::error_code error = CheckParent(source.view())) return error;
-    switch (EntryOf(source.view())) {
-        case Entry::Missing:
-            return Error(std::errc::no_such_file_or_directory);
-        case Entry::Other:
-            return Error(std::errc::operation_not_supported);
-        case Entry::File:
-            break;
-    }
+    if (const std::error_code error = CheckSourceFile(source.view(), std::errc::operation_not_supported)) return error;
     if (const std::error_code error = CheckParent(target.view())) return error;
     if (EntryOf(target.view()) == Entry::Other)
         return Error(HoldsAnything(target.view()) ? std::errc::directory_not_empty : std::errc::is_a_directory);
@@ -132,15 +137,7 @@ std::error_code MemoryFileSystem::Link(const std::filesystem::path& from, const 
     const Key source(from);
     const Key target(to);
     std::lock_guard lock(_mutex);
-    if (const std::error_code error = CheckParent(source.view())) return error;
-    switch (EntryOf(source.view())) {
-        case Entry::Missing:
-            return Error(std::errc::no_such_file_or_directory);
-        case Entry::Other:
-            return Error(std::errc::operation_not_permitted);
-        case Entry::File:
-            break;
-    }
+    if (const std::error_code error = CheckSourceFile(source.view(), std::errc::operation_not_permitted)) return error;
     if (const std::error_code error = CheckParent(target.view())) return error;
     if (EntryOf(target.view()) != Entry::Missing) return Error(std::errc::file_exists);
     std::string copy = _files.find(source.view())->second;

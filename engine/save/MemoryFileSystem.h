@@ -52,6 +52,8 @@ private:
     bool HoldsAnything(std::string_view key) const;
     // Whether a name could be made or looked up at key: its folder must exist.
     std::error_code CheckParent(std::string_view key) const;
+    // What a rename or link from `key` meets unless it names a file in an existing folder; a folder gives `onFolder`.
+    std::error_code CheckSourceFile(std::string_view key, std::errc onFolder) const;
 
     mutable std::mutex _mutex;
     std::map<std::string, std::string, std::less<>> _files;

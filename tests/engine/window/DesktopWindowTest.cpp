@@ -36,8 +36,8 @@ fs::path TempFolder(const std::string& name) {
     return folder;
 }
 
-// A hidden window on the offscreen driver, or null with the reason.
-std::unique_ptr<DesktopWindow> OpenHidden(std::string& why, std::optional<fs::path> sizeFile = std::nullopt) {
+// The options of a hidden test window on the offscreen driver.
+DesktopWindow::Options HiddenOptions(std::optional<fs::path> sizeFile = std::nullopt) {
     ::setenv("SDL_VIDEODRIVER", "offscreen", 1);
     DesktopWindow::Options options;
     options.width = WIDTH;
@@ -45,6 +45,12 @@ std::unique_ptr<DesktopWindow> OpenHidden(std::string& why, std::optional<fs::pa
     options.visible = false;
     options.msaaSamples = 1;
     options.sizeFile = std::move(sizeFile);
+    return options;
+}
+
+// A hidden window on the offscreen driver, or null with the reason.
+std::unique_ptr<DesktopWindow> OpenHidden(std::string& why, std::optional<fs::path> sizeFile = std::nullopt) {
+    const DesktopWindow::Options options = HiddenOptions(std::move(sizeFile));
     try {
         return std::make_unique<DesktopWindow>(options);
     } catch (const engine::render::GlError& error) {
@@ -325,13 +331,7 @@ TEST(DesktopWindowSize, ADamagedSizeFileReadsAsNoneAndIsLogged) {
 TEST(DesktopWindowSize, AnEarlyWindowOpensHiddenAndHoldsItsWarningUntilAsked) {
     const fs::path file = TempFolder("deferred") / DesktopWindow::SIZE_FILE_NAME;
     std::ofstream(file, std::ios::trunc) << "not json";
-    ::setenv("SDL_VIDEODRIVER", "offscreen", 1);
-    DesktopWindow::Options options;
-    options.width = WIDTH;
-    options.height = HEIGHT;
-    options.visible = false;
-    options.msaaSamples = 1;
-    options.sizeFile = file;
+    DesktopWindow::Options options = HiddenOptions(file);
     options.deferWarnings = true;
     engine::LogCapture log;
     std::unique_ptr<DesktopWindow> window;
