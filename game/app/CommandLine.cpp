@@ -10,7 +10,7 @@ namespace clackway {
 namespace {
 
 // Reads an option's value into the command line; returns what is wrong with it, or nothing.
-using Reader = std::optional<std::string> (*)(std::string_view value, CommandLine& line);
+using Reader = std::optional<std::string> (*)(std::string_view name, std::string_view value, CommandLine& line);
 
 // One option: its name, the name of its value in the usage text (empty for a flag), its help, and its reader.
 struct Option {
@@ -20,121 +20,91 @@ struct Option {
     Reader read;
 };
 
-// A whole decimal number in [min, max], or nothing.
-template <typename Number>
-std::optional<Number> WholeNumber(std::string_view text, Number min, Number max) {
-    Number number{};
-    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), number);
-    if (error != std::errc{} || end != text.data() + text.size() || number < min || number > max) return std::nullopt;
-    return number;
-}
-
 std::string Refused(std::string_view name, std::string_view value, std::string_view wanted) {
     std::string why(name);
     why.append(": '").append(value).append("' is not ").append(wanted);
     return why;
 }
 
+// A flag: present is true.
+template <bool CommandLine::*Field>
+std::optional<std::string> Flag(std::string_view, std::string_view, CommandLine& line) {
+    line.*Field = true;
+    return std::nullopt;
+}
+
+// A file or folder name, which may not be empty.
+template <std::optional<std::string> CommandLine::*Field>
+std::optional<std::string> Path(std::string_view name, std::string_view value, CommandLine& line) {
+    if (value.empty()) return std::string(name) + ": the name is empty";
+    line.*Field = std::string(value);
+    return std::nullopt;
+}
+
+// A whole decimal number from MIN to MAX.
+template <typename Number, Number CommandLine::*Field, Number MIN, Number MAX>
+std::optional<std::string> Whole(std::string_view name, std::string_view value, CommandLine& line) {
+    Number number{};
+    const auto [end, error] = std::from_chars(value.data(), value.data() + value.size(), number);
+    if (error != std::errc{} || end != value.data() + value.size() || number < MIN || number > MAX)
+        return Refused(name, value, "a whole number from " + std::to_string(MIN) + " to " + std::to_string(MAX));
+    line.*Field = number;
+    return std::nullopt;
+}
+
+std::optional<std::string> Chance(std::string_view name, std::string_view value, CommandLine& line) {
+    float chance = 0.0f;
+    const auto [end, error] = std::from_chars(value.data(), value.data() + value.size(), chance);
+    // "nan" parses, and no comparison with it holds: it is refused like any value out of range.
+    if (error != std::errc{} || end != value.data() + value.size() || !(chance >= 0.0f && chance <= 1.0f))
+        return Refused(name, value, "a number from 0 to 1");
+    line.mistakes = chance;
+    return std::nullopt;
+}
+
+std::optional<std::string> AdsMode(std::string_view name, std::string_view value, CommandLine& line) {
+    for (std::string_view mode : {"ready", "never", "fail", "skip", "rotate"}) {
+        if (value == mode) {
+            line.ads = std::string(value);
+            return std::nullopt;
+        }
+    }
+    return Refused(name, value, "one of ready, never, fail, skip, rotate");
+}
+
+using CL = CommandLine;
+constexpr std::int32_t MAX_LEVELS = 100000;
+constexpr std::uint32_t MAX_SEED = std::numeric_limits<std::uint32_t>::max();
 constexpr std::int64_t MAX_FRAMES = std::int64_t{1} << 40;
 
-// The options in the order the usage text lists them. Flags come with an empty value name and ignore the value.
+// The options in the order the usage text lists them.
 constexpr Option OPTIONS[] = {
     {"--data-dir", "DIR",
      "Keep saved progress and the log in DIR (default: CLACKWAY_DATA_DIR, else the XDG data folder, "
      "~/.local/share/clackway)",
-     [](std::string_view value, CommandLine& line) -> std::optional<std::string> {
-         if (value.empty()) return "--data-dir: the folder's name is empty";
-         line.dataDir = std::string(value);
-         return std::nullopt;
-     }},
-    {"--headless", "", "Run without a window, stepping frames as fast as the machine allows",
-     [](std::string_view, CommandLine& line) -> std::optional<std::string> {
-         line.headless = true;
-         return std::nullopt;
-     }},
-    {"--autoplay", "", "Let the built-in player play through the levels",
-     [](std::string_view, CommandLine& line) -> std::optional<std::string> {
-         line.autoplay = true;
-         return std::nullopt;
-     }},
+     Path<&CL::dataDir>},
+    {"--headless", "", "Run without a window, stepping frames as fast as the machine allows", Flag<&CL::headless>},
+    {"--autoplay", "", "Let the built-in player play through the levels", Flag<&CL::autoplay>},
     {"--quit-after-autoplay", "",
      "With --autoplay in the window: close it when the autoplay's run is over, with its exit code",
-     [](std::string_view, CommandLine& line) -> std::optional<std::string> {
-         line.quitAfterAutoplay = true;
-         return std::nullopt;
-     }},
+     Flag<&CL::quitAfterAutoplay>},
     {"--levels", "N", "Levels the autoplay clears before it stops (1 to 100000; default 3)",
-     [](std::string_view value, CommandLine& line) -> std::optional<std::string> {
-         const auto levels = WholeNumber<std::int32_t>(value, 1, 100000);
-         if (!levels) return Refused("--levels", value, "a whole number from 1 to 100000");
-         line.levels = *levels;
-         return std::nullopt;
-     }},
+     Whole<std::int32_t, &CL::levels, 1, MAX_LEVELS>},
     {"--seed", "S", "Seed of the game's and the autoplay's random numbers (0 to 4294967295; default 1)",
-     [](std::string_view value, CommandLine& line) -> std::optional<std::string> {
-         const auto seed = WholeNumber<std::uint32_t>(value, 0, std::numeric_limits<std::uint32_t>::max());
-         if (!seed) return Refused("--seed", value, "a whole number from 0 to 4294967295");
-         line.seed = *seed;
-         return std::nullopt;
-     }},
+     Whole<std::uint32_t, &CL::seed, 0, MAX_SEED>},
     {"--ads", "MODE",
      "Advert behaviour: ready (default), never, fail or skip (or CLACKWAY_ADS); rotate: the autoplay takes the four "
      "in turn, one attempt each",
-     [](std::string_view value, CommandLine& line) -> std::optional<std::string> {
-         for (std::string_view mode : {"ready", "never", "fail", "skip", "rotate"}) {
-             if (value == mode) {
-                 line.ads = std::string(value);
-                 return std::nullopt;
-             }
-         }
-         return Refused("--ads", value, "one of ready, never, fail, skip, rotate");
-     }},
-    {"--mistakes", "P", "Chance per attempt that the autoplay crashes or falls on purpose (0 to 1; default 0)",
-     [](std::string_view value, CommandLine& line) -> std::optional<std::string> {
-         float chance = 0.0f;
-         const auto [end, error] = std::from_chars(value.data(), value.data() + value.size(), chance);
-         // "nan" parses, and no comparison with it holds: it is refused like any value out of range.
-         if (error != std::errc{} || end != value.data() + value.size() || !(chance >= 0.0f && chance <= 1.0f))
-             return Refused("--mistakes", value, "a number from 0 to 1");
-         line.mistakes = chance;
-         return std::nullopt;
-     }},
-    {"--stats", "", "With --autoplay: print the resident memory every hundred cleared levels",
-     [](std::string_view, CommandLine& line) -> std::optional<std::string> {
-         line.stats = true;
-         return std::nullopt;
-     }},
-    {"--record", "FILE", "Write what the run needs to be repeated exactly to FILE",
-     [](std::string_view value, CommandLine& line) -> std::optional<std::string> {
-         if (value.empty()) return "--record: the file's name is empty";
-         line.record = std::string(value);
-         return std::nullopt;
-     }},
-    {"--replay", "FILE", "Play back a run recorded with --record, headless or in the window",
-     [](std::string_view value, CommandLine& line) -> std::optional<std::string> {
-         if (value.empty()) return "--replay: the file's name is empty";
-         line.replay = std::string(value);
-         return std::nullopt;
-     }},
+     AdsMode},
+    {"--mistakes", "P", "Chance per attempt that the autoplay crashes or falls on purpose (0 to 1; default 0)", Chance},
+    {"--stats", "", "With --autoplay: print the resident memory every hundred cleared levels", Flag<&CL::stats>},
+    {"--record", "FILE", "Write what the run needs to be repeated exactly to FILE", Path<&CL::record>},
+    {"--replay", "FILE", "Play back a run recorded with --record, headless or in the window", Path<&CL::replay>},
     {"--screenshot", "PATH", "Render the run for --frames frames and write the last one to PATH (PNG)",
-     [](std::string_view value, CommandLine& line) -> std::optional<std::string> {
-         if (value.empty()) return "--screenshot: the file's name is empty";
-         line.screenshot = std::string(value);
-         return std::nullopt;
-     }},
-    {"--audio-out", "FILE", "Write the sound mix to FILE (WAV) instead of playing it",
-     [](std::string_view value, CommandLine& line) -> std::optional<std::string> {
-         if (value.empty()) return "--audio-out: the file's name is empty";
-         line.audioOut = std::string(value);
-         return std::nullopt;
-     }},
+     Path<&CL::screenshot>},
+    {"--audio-out", "FILE", "Write the sound mix to FILE (WAV) instead of playing it", Path<&CL::audioOut>},
     {"--frames", "N", "Frames a headless run without --autoplay lasts, or before a screenshot (default 600)",
-     [](std::string_view value, CommandLine& line) -> std::optional<std::string> {
-         const auto frames = WholeNumber<std::int64_t>(value, 1, MAX_FRAMES);
-         if (!frames) return Refused("--frames", value, "a whole number from 1 to 1099511627776");
-         line.frames = *frames;
-         return std::nullopt;
-     }},
+     Whole<std::int64_t, &CL::frames, 1, MAX_FRAMES>},
 };
 
 constexpr std::size_t OPTION_COUNT = std::size(OPTIONS);
@@ -242,7 +212,7 @@ CommandLine CommandLine::Parse(std::span<const char* const> args) {
                 return fail(std::string(name) + " needs a value");
             value = args[++i];
         }
-        if (std::optional<std::string> why = option->read(value, line)) return fail(std::move(*why));
+        if (std::optional<std::string> why = option->read(name, value, line)) return fail(std::move(*why));
     }
 
     if (line.ads == "rotate" && !line.autoplay) return fail("--ads rotate needs --autoplay");
