@@ -22,6 +22,12 @@ bool SameLocal(const Transform& t, const Pose& last) {
     return t.localPosition() == last.position && t.localRotation() == last.rotation;
 }
 
+// Gives the body its Transform's world pose and keeps the local pose pushed, which SameLocal compares next time.
+void PushPose(PhysicsWorld& world, BodyHandle body, const Transform& t, Pose& last) {
+    world.SetPose(body, {t.position(), t.rotation()});
+    last = {t.localPosition(), t.localRotation()};
+}
+
 // Delivers to the PhysicsListener components of one object; re-reads the count as listeners may add components.
 template <typename Fn>
 void ForListeners(GameObject& object, Fn&& fn) {
@@ -240,24 +246,14 @@ void PhysicsSystem::PushPoses() {
     _bodyPoses.Drain([this](void* owner) {
         Rigidbody* r = static_cast<Rigidbody*>(owner);
         if (r->_body.isNull() || r->_isKinematic) return;
-        const Transform& t = r->transform();
-        if (SameLocal(t, r->_lastPose)) return;
-        _world.SetPose(r->_body, {t.position(), t.rotation()});
-        r->_lastPose = {t.localPosition(), t.localRotation()};
+        if (!SameLocal(r->transform(), r->_lastPose)) PushPose(_world, r->_body, r->transform(), r->_lastPose);
     });
-    for (Rigidbody* r : _kinematicBodies) {
-        if (r->_body.isNull()) continue;
-        const Transform& t = r->transform();
-        _world.SetPose(r->_body, {t.position(), t.rotation()});
-        r->_lastPose = {t.localPosition(), t.localRotation()};
-    }
+    for (Rigidbody* r : _kinematicBodies)
+        if (!r->_body.isNull()) PushPose(_world, r->_body, r->transform(), r->_lastPose);
     _colliderPoses.Drain([this](void* owner) {
         Collider* c = static_cast<Collider*>(owner);
         if (c->_body.isNull() || c->_moving) return;
-        const Transform& t = c->transform();
-        if (SameLocal(t, c->_lastPose)) return;
-        _world.SetPose(c->_body, {t.position(), t.rotation()});
-        c->_lastPose = {t.localPosition(), t.localRotation()};
+        if (!SameLocal(c->transform(), c->_lastPose)) PushPose(_world, c->_body, c->transform(), c->_lastPose);
     });
     for (Collider* c : _movingColliders) {
         if (c->_body.isNull()) continue;
